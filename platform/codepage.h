@@ -1,0 +1,20 @@
+// CP932 (Shift-JIS) helpers: the lead-byte test and conversion at the Qt edge.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// True for the bytes that start a double-byte character: 0x81-0x9F and 0xE0-0xFC.
+inline bool IsDBCSLeadByte(unsigned char B) {
+  return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC);
+}
+inline bool IsDBCSLeadByte(char B) { return IsDBCSLeadByte(static_cast<unsigned char>(B)); }
+
+// CP932 bytes to UTF-8. A byte sequence that has no Unicode meaning becomes '?'.
+std::string Cp932ToUtf8(const std::string& Bytes);
+
+// UTF-8 to CP932 bytes. A character CP932 cannot hold becomes '?'.
+std::string Utf8ToCp932(const std::string& Utf8);
+
+// Unicode code point of one CP932 character code (byte, or lead*256+trail); -1 when unmapped.
+int32_t Cp932CodeToUnicode(uint16_t Code);

@@ -1,0 +1,180 @@
+// A windowed control in plain C++: its canvas, its window backend and the messages it gets.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/component.h"
+#include "platform/graphics.h"
+
+// ---- Canvas ----
+
+enum TBrushStyle { bsSolid, bsClear };
+enum TBkMode { bkOpaque, bkTransparent };
+enum TTextOutOption : int { etoNone = 0, etoClipped = 1, etoOpaque = 2 };
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+struct TPen {
+  TColor Color = clBlack;
+};
+
+struct TTextMetric {
+  int Height = 0;           // ascent + descent
+  int Ascent = 0;
+  int ExternalLeading = 0;  // extra space the font asks for between rows
+  int AveCharWidth = 0;     // width of one half-width cell
+};
+
+// The drawing surface of a control. Drawing may happen at any time, not only while painting.
+class TCanvas {
+ public:
+  virtual ~TCanvas() = default;
+
+  TFont Font;
+  TBrush Brush;
+  TPen Pen;
+  TBkMode BkMode = bkOpaque;
+  // The area being repainted while a paint runs; the whole client area otherwise.
+  TRect ClipRect;
+
+  void MoveTo(int X, int Y) { PenPos = TPoint{X, Y}; }
+  TPoint PenPos;
+
+  // Fills R with Brush.Color.
+  virtual void FillRect(const TRect& R) = 0;
+  // A line from PenPos to (X, Y) in Pen.Color, the end point left out; PenPos becomes (X, Y).
+  virtual void LineTo(int X, int Y) = 0;
+  // Text on the fixed cell grid: every byte advances CellWidth pixels and a double-byte
+  // character is one glyph over its two cells, whatever the font's own widths. Y is the top
+  // of the cells. etoOpaque fills Clip with Brush.Color first; etoClipped clips to Clip.
+  // Without etoOpaque the cells' background is filled with Brush.Color when BkMode is
+  // bkOpaque. Text is CP932 bytes in Font.
+  virtual void TextOutCells(const TRect& Clip, int X, int Y, int Options, const std::string& Bytes,
+                            int CellWidth) = 0;
+  // Metrics of the current Font.
+  virtual TTextMetric TextMetrics() = 0;
+};
+
+// ---- Window backend ----
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum TBorderStyle { bsNone, bsSingle };
+enum TSystemMetric { smCxVScroll, smCyHScroll };
+
+class TCustomControl;
+
+// What a control needs of its window. The Qt layer implements it on a widget; tests use a
+// recording backend.
+class TWindowBackend {
+ public:
+  virtual ~TWindowBackend() = default;
+
+  virtual TCanvas& Canvas() = 0;
+
+  // Marks R for repainting; nothing is erased.
+  virtual void Invalidate(const TRect& R) = 0;
+  // Paints what is marked now, before returning.
+  virtual void Update() = 0;
+  // Moves the pixels of Scroll (clipped to Clip) by DX, DY and paints the uncovered part
+  // before returning.
+  virtual void ScrollRect(int DX, int DY, const TRect& Scroll, const TRect& Clip) = 0;
+  // Switches painting off and on (while a long change runs).
+  virtual void SetRedraw(bool On) = 0;
+
+  // The system caret: one per focused window.
+  virtual void CreateCaret(int Width, int Height) = 0;
+  virtual void DestroyCaret() = 0;
+  virtual void SetCaretPos(int X, int Y) = 0;
+  virtual void ShowCaret() = 0;
+  virtual void HideCaret() = 0;
+
+  // Scroll bars and window styles.
+  virtual void SetStyle(TBorderStyle Border, TScrollStyle Bars) = 0;
+  virtual void SetScrollBar(TScrollBarKind Kind, int Min, int Max, int Page, int Pos,
+                            bool Redraw) = 0;
+  virtual int SystemMetric(TSystemMetric Metric) = 0;
+
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+  virtual bool Visible() const = 0;
+};
+
+// ---- Control ----
+
+enum TShiftBit : int { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+
+class TCustomControl : public TComponent {
+ public:
+  explicit TCustomControl(TComponent* AOwner = nullptr);
+  ~TCustomControl() override;
+
+  // The window. Without one the control keeps its state and draws into a null canvas.
+  void SetBackend(std::unique_ptr<TWindowBackend> Backend);
+  TWindowBackend* Backend() const { return FBackend.get(); }
+  bool HandleAllocated() const { return FBackend != nullptr; }
+  TCanvas& Canvas();
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  TRect ClientRect() const { return TRect{0, 0, FWidth, FHeight}; }
+  // Sets the size and delivers it as a size message.
+  void SetBounds(int Width, int Height);
+
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+  void SetFont(const TFont& Value) { FFont.Assign(Value); }
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value) { FTabStop = Value; }
+  bool Visible() const;
+  bool Focused() const;
+  void SetFocus();
+  bool Designing() const { return false; }
+
+  void Invalidate();
+  void InvalidateRect(const TRect& R);
+  void Update();
+  void Repaint() {
+    Invalidate();
+    Update();
+  }
+
+  // Called by the backend to paint Clip; an exception goes to the error box.
+  void PaintWindow(const TRect& Clip);
+
+  // Messages, delivered by the backend.
+  virtual void WMSize(int Width, int Height);
+  virtual void WMSetFocus() {}
+  virtual void WMKillFocus() {}
+  virtual void WMKeyDown(int /*Key*/, int /*Shift*/, bool /*Repeat*/) {}
+  virtual void WMKeyUp(int /*Key*/, int /*Shift*/) {}
+  virtual void WMChar(unsigned char /*Byte*/) {}
+  virtual void WMImeResult(const std::string& /*Bytes*/) {}
+  virtual void WMLButtonDown(int /*X*/, int /*Y*/, int /*Shift*/, bool /*Double*/) {}
+  virtual void WMMouseMove(int /*X*/, int /*Y*/, int /*Shift*/) {}
+  virtual void WMLButtonUp(int /*X*/, int /*Y*/, int /*Shift*/) {}
+  virtual void WMVScroll(int /*Code*/, int /*Pos*/) {}
+  virtual void WMHScroll(int /*Code*/, int /*Pos*/) {}
+
+ protected:
+  virtual void Paint() {}
+  // The font changed (Font's notification).
+  virtual void CMFontChanged() { Invalidate(); }
+  // Called after a backend was attached.
+  virtual void CreateHandle() {}
+
+ private:
+  std::unique_ptr<TWindowBackend> FBackend;
+  std::unique_ptr<TCanvas> FNullCanvas;
+  int FWidth = 0;
+  int FHeight = 0;
+  TFont FFont;
+  TColor FColor = clWindow;
+  bool FTabStop = false;
+};

@@ -1,0 +1,389 @@
+// Line list operations shared by every list of lines in the program.
+#include "platform/strings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/codepage.h"
+#include "platform/exception.h"
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+  std::vector<std::string> Lines;
+  const size_t N = Text.size();
+  size_t Start = 0;
+  while (Start < N) {
+    size_t I = Start;
+    while (I < N && Text[I] != '\r' && Text[I] != '\n') ++I;
+    Lines.emplace_back(Text, Start, I - Start);
+    if (I < N) I += (Text[I] == '\r' && I + 1 < N && Text[I + 1] == '\n') ? 2 : 1;
+    Start = I;
+  }
+  return Lines;
+}
+
+int CompareTextCp932(const std::string& A, const std::string& B) {
+  const size_t N = std::min(A.size(), B.size());
+  bool Trail = false;
+  for (size_t I = 0; I < N; ++I) {
+    auto X = static_cast<unsigned char>(A[I]);
+    auto Y = static_cast<unsigned char>(B[I]);
+    if (!Trail) {
+      if (X >= 'A' && X <= 'Z') X = static_cast<unsigned char>(X + 32);
+      if (Y >= 'A' && Y <= 'Z') Y = static_cast<unsigned char>(Y + 32);
+    }
+    if (X != Y) return X < Y ? -1 : 1;
+    Trail = !Trail && IsDBCSLeadByte(static_cast<unsigned char>(A[I]));
+  }
+  if (A.size() == B.size()) return 0;
+  return A.size() < B.size() ? -1 : 1;
+}
+
+std::string ReadFileBytes(const std::string& FileName) {
+  FILE* F = std::fopen(FileName.c_str(), "rb");
+  if (!F) throw EFileError("ファイル " + FileName + " を開けません: " + std::strerror(errno));
+  std::string Data;
+  char Buf[65536];
+  size_t Got;
+  while ((Got = std::fread(Buf, 1, sizeof Buf, F)) > 0) Data.append(Buf, Got);
+  bool Failed = std::ferror(F) != 0;
+  std::fclose(F);
+  if (Failed) throw EFileError("ファイル " + FileName + " を読めません");
+  return Data;
+}
+
+void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
+  auto Fail = [&](const std::string& What) {
+    throw EFileError("ファイル " + FileName + " に書き込めません: " + What);
+  };
+  std::string Dir = ".";
+  auto Slash = FileName.rfind('/');
+  if (Slash != std::string::npos) Dir = Slash == 0 ? "/" : FileName.substr(0, Slash);
+  std::string Temp = FileName + ".tmpXXXXXX";
+  std::vector<char> TempName(Temp.begin(), Temp.end());
+  TempName.push_back('\0');
+  int Fd = mkstemp(TempName.data());
+  if (Fd < 0) Fail(std::strerror(errno));
+  // keep the permissions an ordinary new file would have
+  mode_t Mask = umask(0);
+  umask(Mask);
+  struct stat Old {};
+  fchmod(Fd, stat(FileName.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : (0666 & ~Mask));
+  size_t Done = 0;
+  while (Done < Bytes.size()) {
+    ssize_t W = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+    if (W < 0) {
+      if (errno == EINTR) continue;
+      int E = errno;
+      close(Fd);
+      unlink(TempName.data());
+      Fail(std::strerror(E));
+    }
+    Done += static_cast<size_t>(W);
+  }
+  if (fsync(Fd) != 0 || close(Fd) != 0) {
+    int E = errno;
+    unlink(TempName.data());
+    Fail(std::strerror(E));
+  }
+  if (rename(TempName.data(), FileName.c_str()) != 0) {
+    int E = errno;
+    unlink(TempName.data());
+    Fail(std::strerror(E));
+  }
+  int DirFd = open(Dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (DirFd >= 0) {
+    fsync(DirFd);
+    close(DirFd);
+  }
+}
+
+// ---- TStrings ----
+
+void TStrings::IndexError(int Index) {
+  throw EStringListError("List index out of bounds (" + std::to_string(Index) + ")");
+}
+
+void TStrings::Put(int Index, const std::string& S) {
+  intptr_t Obj = GetObject(Index);
+  Delete(Index);
+  InsertObject(Index, S, Obj);
+}
+
+intptr_t TStrings::GetObject(int /*Index*/) const { return 0; }
+void TStrings::PutObject(int /*Index*/, intptr_t /*AObject*/) {}
+
+void TStrings::InsertObject(int Index, const std::string& S, intptr_t AObject) {
+  Insert(Index, S);
+  PutObject(Index, AObject);
+}
+
+int TStrings::Add(const std::string& S) {
+  int Result = Count();
+  Insert(Result, S);
+  return Result;
+}
+
+int TStrings::AddObject(const std::string& S, intptr_t AObject) {
+  int Result = Add(S);
+  PutObject(Result, AObject);
+  return Result;
+}
+
+int TStrings::IndexOf(const std::string& S) const {
+  for (int I = 0, N = Count(); I < N; ++I)
+    if (CompareTextCp932(Get(I), S) == 0) return I;
+  return -1;
+}
+
+std::string TStrings::GetTextStr() const {
+  std::string Out;
+  for (int I = 0, N = Count(); I < N; ++I) {
+    Out += Get(I);
+    Out += "\r\n";
+  }
+  return Out;
+}
+
+void TStrings::SetTextStr(const std::string& S) {
+  BeginUpdate();
+  try {
+    Clear();
+    for (auto& Line : SplitLines(S)) Add(Line);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TStrings::Assign(const TStrings& Source) {
+  if (&Source == this) return;
+  BeginUpdate();
+  try {
+    Clear();
+    AddStrings(Source);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TStrings::AddStrings(const TStrings& Source) {
+  BeginUpdate();
+  try {
+    for (int I = 0, N = Source.Count(); I < N; ++I) AddObject(Source.Get(I), Source.GetObject(I));
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TStrings::LoadFromFile(const std::string& FileName) { SetTextStr(ReadFileBytes(FileName)); }
+
+void TStrings::SaveToFile(const std::string& FileName) const {
+  WriteFileAtomic(FileName, GetTextStr());
+}
+
+void TStrings::Exchange(int Index1, int Index2) {
+  std::string S1 = Get(Index1), S2 = Get(Index2);
+  intptr_t O1 = GetObject(Index1), O2 = GetObject(Index2);
+  Put(Index1, S2);
+  PutObject(Index1, O2);
+  Put(Index2, S1);
+  PutObject(Index2, O1);
+}
+
+void TStrings::Move(int CurIndex, int NewIndex) {
+  if (CurIndex == NewIndex) return;
+  std::string S = Get(CurIndex);
+  intptr_t O = GetObject(CurIndex);
+  Delete(CurIndex);
+  InsertObject(NewIndex, S, O);
+}
+
+void TStrings::BeginUpdate() {
+  if (FUpdateCount++ == 0) SetUpdateState(true);
+}
+
+void TStrings::EndUpdate() {
+  if (FUpdateCount > 0 && --FUpdateCount == 0) SetUpdateState(false);
+}
+
+// ---- TStringList ----
+
+void TStringList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+}
+
+std::string TStringList::Get(int Index) const { return Ref(Index); }
+
+const std::string& TStringList::Ref(int Index) const {
+  CheckIndex(Index);
+  return FItems[static_cast<size_t>(Index)].S;
+}
+
+void TStringList::Put(int Index, const std::string& S) {
+  if (FSorted) throw EStringListError("Operation not allowed on sorted list");
+  CheckIndex(Index);
+  Changing();
+  FItems[static_cast<size_t>(Index)].S = S;
+  Changed();
+}
+
+intptr_t TStringList::GetObject(int Index) const {
+  CheckIndex(Index);
+  return FItems[static_cast<size_t>(Index)].Object;
+}
+
+void TStringList::PutObject(int Index, intptr_t AObject) {
+  CheckIndex(Index);
+  Changing();
+  FItems[static_cast<size_t>(Index)].Object = AObject;
+  Changed();
+}
+
+void TStringList::Insert(int Index, const std::string& S) { InsertObject(Index, S, 0); }
+
+void TStringList::InsertObject(int Index, const std::string& S, intptr_t AObject) {
+  if (FSorted) throw EStringListError("Operation not allowed on sorted list");
+  if (Index < 0 || Index > Count()) IndexError(Index);
+  InsertItem(Index, S, AObject);
+}
+
+void TStringList::InsertItem(int Index, const std::string& S, intptr_t AObject) {
+  Changing();
+  FItems.insert(FItems.begin() + Index, TItem{S, AObject});
+  Changed();
+}
+
+void TStringList::Delete(int Index) {
+  CheckIndex(Index);
+  Changing();
+  FItems.erase(FItems.begin() + Index);
+  Changed();
+}
+
+void TStringList::Clear() {
+  if (FItems.empty()) return;
+  Changing();
+  FItems.clear();
+  Changed();
+}
+
+int TStringList::Add(const std::string& S) { return AddObject(S, 0); }
+
+int TStringList::AddObject(const std::string& S, intptr_t AObject) {
+  int Index = Count();
+  if (FSorted) {
+    if (Find(S, Index)) {
+      if (FDuplicates == dupIgnore) return Index;
+      if (FDuplicates == dupError) throw EStringListError("String list does not allow duplicates");
+      // place a duplicate after its equals, so equal titles keep their order of arrival
+      while (Index < Count() && Compare(FItems[static_cast<size_t>(Index)].S, S) == 0) ++Index;
+    }
+  }
+  InsertItem(Index, S, AObject);
+  return Index;
+}
+
+int TStringList::IndexOf(const std::string& S) const {
+  if (!FSorted || FCompare) return TStrings::IndexOf(S);
+  int Index;
+  return Find(S, Index) ? Index : -1;
+}
+
+std::string TStringList::GetTextStr() const {
+  size_t Len = 0;
+  for (auto& It : FItems) Len += It.S.size() + 2;
+  std::string Out;
+  Out.reserve(Len);
+  for (auto& It : FItems) {
+    Out += It.S;
+    Out += "\r\n";
+  }
+  return Out;
+}
+
+void TStringList::SetTextStr(const std::string& S) {
+  BeginUpdate();
+  try {
+    Clear();
+    auto Lines = SplitLines(S);
+    if (FSorted) {
+      for (auto& L : Lines) Add(L);
+    } else {
+      Changing();
+      FItems.reserve(Lines.size());
+      for (auto& L : Lines) FItems.push_back(TItem{std::move(L), 0});
+      Changed();
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TStringList::SetSorted(bool Value) {
+  if (FSorted == Value) return;
+  if (Value) Sort();
+  FSorted = Value;
+}
+
+int TStringList::Compare(const std::string& A, const std::string& B) const {
+  return FCompare ? FCompare(A, B) : CompareTextCp932(A, B);
+}
+
+bool TStringList::Find(const std::string& S, int& Index) const {
+  int Lo = 0, Hi = Count() - 1;
+  bool Found = false;
+  while (Lo <= Hi) {
+    int Mid = (Lo + Hi) / 2;
+    int C = Compare(FItems[static_cast<size_t>(Mid)].S, S);
+    if (C < 0) {
+      Lo = Mid + 1;
+    } else {
+      Hi = Mid - 1;
+      if (C == 0) Found = true;
+    }
+  }
+  Index = Lo;
+  return Found;
+}
+
+void TStringList::Sort() {
+  Changing();
+  std::stable_sort(FItems.begin(), FItems.end(),
+                   [this](const TItem& A, const TItem& B) { return Compare(A.S, B.S) < 0; });
+  Changed();
+}
+
+void TStringList::AppendEmpty(int N) {
+  if (N <= 0) return;
+  Changing();
+  FItems.resize(FItems.size() + static_cast<size_t>(N));
+  Changed();
+}
+
+void TStringList::SetUpdateState(bool Updating) {
+  if (Updating)
+    Changing();
+  else
+    Changed();
+}
+
+void TStringList::Changing() {
+  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
+}
+
+void TStringList::Changed() {
+  if (UpdateCount() == 0 && OnChange) OnChange(this);
+}

@@ -1,0 +1,131 @@
+// Line lists: the abstract TStrings and the stored TStringList with objects and sorting.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+
+// Splits text into lines at CR LF, a lone CR or a lone LF; a final line break adds no line.
+std::vector<std::string> SplitLines(const std::string& Text);
+
+// Case-insensitive comparison of CP932 bytes: ASCII letters fold, double-byte characters
+// compare as they are.
+int CompareTextCp932(const std::string& A, const std::string& B);
+
+// Reads a whole file; raises EFileError naming the file when it cannot.
+std::string ReadFileBytes(const std::string& FileName);
+
+// Writes a whole file through a temporary file in the same directory that is flushed,
+// synced and renamed over the old one, so the old file stays whole when writing fails.
+// Raises EFileError naming the file.
+void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
+
+class TStrings : public TObject {
+ public:
+  ~TStrings() override = default;
+
+  virtual int Count() const = 0;
+  virtual std::string Get(int Index) const = 0;
+  virtual void Put(int Index, const std::string& S);
+  virtual intptr_t GetObject(int Index) const;
+  virtual void PutObject(int Index, intptr_t AObject);
+  virtual void Insert(int Index, const std::string& S) = 0;
+  virtual void InsertObject(int Index, const std::string& S, intptr_t AObject);
+  virtual void Delete(int Index) = 0;
+  virtual void Clear() = 0;
+  virtual int Add(const std::string& S);
+  virtual int AddObject(const std::string& S, intptr_t AObject);
+  // Index of the first string equal to S ignoring letter case, or -1.
+  virtual int IndexOf(const std::string& S) const;
+  // Every line followed by CR LF.
+  virtual std::string GetTextStr() const;
+  // Replaces the lines with those of S (split by SplitLines).
+  virtual void SetTextStr(const std::string& S);
+  virtual void Assign(const TStrings& Source);
+  virtual void LoadFromFile(const std::string& FileName);
+  virtual void SaveToFile(const std::string& FileName) const;
+
+  std::string Strings(int Index) const { return Get(Index); }
+  std::string Text() const { return GetTextStr(); }
+  void SetText(const std::string& S) { SetTextStr(S); }
+  void AddStrings(const TStrings& Source);
+  void Exchange(int Index1, int Index2);
+  void Move(int CurIndex, int NewIndex);
+
+  // Update brackets: the first BeginUpdate and the last EndUpdate call SetUpdateState.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+
+ protected:
+  virtual void SetUpdateState(bool /*Updating*/) {}
+  [[noreturn]] static void IndexError(int Index);
+
+ private:
+  int FUpdateCount = 0;
+};
+
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+class TStringList : public TStrings {
+ public:
+  using TCompare = std::function<int(const std::string&, const std::string&)>;
+
+  TStringList() = default;
+
+  int Count() const override { return static_cast<int>(FItems.size()); }
+  std::string Get(int Index) const override;
+  // Reference access for hot paths that read rows without copying.
+  const std::string& Ref(int Index) const;
+  void Put(int Index, const std::string& S) override;
+  intptr_t GetObject(int Index) const override;
+  void PutObject(int Index, intptr_t AObject) override;
+  void Insert(int Index, const std::string& S) override;
+  void InsertObject(int Index, const std::string& S, intptr_t AObject) override;
+  void Delete(int Index) override;
+  void Clear() override;
+  int Add(const std::string& S) override;
+  int AddObject(const std::string& S, intptr_t AObject) override;
+  int IndexOf(const std::string& S) const override;
+  void SetTextStr(const std::string& S) override;
+  std::string GetTextStr() const override;
+
+  // Sorted lists keep their strings in Compare order and insert at the sorted place.
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool Value);
+  TDuplicates Duplicates() const { return FDuplicates; }
+  void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
+  // The order of a sorted list; CompareTextCp932 unless set.
+  void SetCompare(TCompare Compare) { FCompare = std::move(Compare); }
+  // In a sorted list: true and the index when found, else false and the insertion point.
+  bool Find(const std::string& S, int& Index) const;
+  void Sort();
+
+  // Appends Count empty items at once (for loaders that fill them afterwards).
+  void AppendEmpty(int N);
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnChanging;
+
+ protected:
+  void SetUpdateState(bool Updating) override;
+  void Changing();
+  void Changed();
+
+ private:
+  struct TItem {
+    std::string S;
+    intptr_t Object = 0;
+  };
+  int Compare(const std::string& A, const std::string& B) const;
+  void InsertItem(int Index, const std::string& S, intptr_t AObject);
+  void CheckIndex(int Index) const;
+
+  std::vector<TItem> FItems;
+  bool FSorted = false;
+  TDuplicates FDuplicates = dupIgnore;
+  TCompare FCompare;
+};
