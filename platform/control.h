@@ -66,6 +66,51 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TBorderStyle { bsNone, bsSingle };
 enum TSystemMetric { smCxVScroll, smCyHScroll };
 
+// Scroll-bar notifications a control receives in WMVScroll/WMHScroll, numbered as the
+// desktop numbers them (codes above scBottom only say that scrolling ended).
+enum TScrollCode : int {
+  scLineUp = 0,
+  scLineDown = 1,
+  scPageUp = 2,
+  scPageDown = 3,
+  scPosition = 4,
+  scTrack = 5,
+  scTop = 6,
+  scBottom = 7,
+  scEndScroll = 8
+};
+
+// Virtual-key codes of WMKeyDown/WMKeyUp. Letters and digits are their upper-case ASCII
+// code ('A'..'Z', '0'..'9').
+constexpr int VK_BACK = 0x08;
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+constexpr int VK_PAUSE = 0x13;
+constexpr int VK_CAPITAL = 0x14;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_PRIOR = 0x21;
+constexpr int VK_NEXT = 0x22;
+constexpr int VK_END = 0x23;
+constexpr int VK_HOME = 0x24;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_INSERT = 0x2D;
+constexpr int VK_DELETE = 0x2E;
+constexpr int VK_F1 = 0x70;  // VK_F1 + n - 1 is Fn, up to F24
+constexpr int VK_APPS = 0x5D;
+
+// What a control asks of the keys its host would otherwise take (WMGetDlgCode).
+constexpr int dlgcWantArrows = 0x01;
+constexpr int dlgcWantTab = 0x02;
+constexpr int dlgcWantAllKeys = 0x04;
+constexpr int dlgcHasSetSel = 0x80;
+
 class TCustomControl;
 
 // What a control needs of its window. The Qt layer implements it on a widget; tests use a
@@ -102,6 +147,10 @@ class TWindowBackend {
   virtual void SetFocus() = 0;
   virtual bool Focused() const = 0;
   virtual bool Visible() const = 0;
+
+  // Places the input method's composition window with its top-left corner at (X, Y) in
+  // client pixels and composes in Font; false when the window has no input method.
+  virtual bool SetImeComposition(const TFont& /*Font*/, int /*X*/, int /*Y*/) { return false; }
 };
 
 // ---- Control ----
@@ -155,12 +204,18 @@ class TCustomControl : public TComponent {
   virtual void WMKeyDown(int /*Key*/, int /*Shift*/, bool /*Repeat*/) {}
   virtual void WMKeyUp(int /*Key*/, int /*Shift*/) {}
   virtual void WMChar(unsigned char /*Byte*/) {}
-  virtual void WMImeResult(const std::string& /*Bytes*/) {}
+  // The input method's result string. Answering true passes it on to the default handling,
+  // which, as on the desktop, delivers each of its bytes as a WMChar afterwards; answering
+  // false drops it.
+  virtual bool WMImeResult(const std::string& /*Bytes*/) { return true; }
   virtual void WMLButtonDown(int /*X*/, int /*Y*/, int /*Shift*/, bool /*Double*/) {}
   virtual void WMMouseMove(int /*X*/, int /*Y*/, int /*Shift*/) {}
   virtual void WMLButtonUp(int /*X*/, int /*Y*/, int /*Shift*/) {}
+  // Code is a TScrollCode; Pos the bar's tracking position for scPosition and scTrack.
   virtual void WMVScroll(int /*Code*/, int /*Pos*/) {}
   virtual void WMHScroll(int /*Code*/, int /*Pos*/) {}
+  // The dlgc... flags of the keys the control wants before its host (Tab, Return) takes them.
+  virtual int WMGetDlgCode() { return dlgcWantArrows | dlgcWantTab | dlgcWantAllKeys; }
 
  protected:
   virtual void Paint() {}
