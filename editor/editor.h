@@ -1,0 +1,358 @@
+// TEditor: the CP932-aware multi-line text control that keeps its text as display rows.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/strings.h"
+
+class TEditorStrings;
+class TEditorUndoObj;
+
+// How a row ends; kept as the row's object in the row list.
+enum TRowAttr : int {
+  raHardBreak = 0,  // the row ends its line; CR LF follows it in the text
+  raWrapped = 1,    // the line goes on in the next row, nothing in between
+  raEndOfText = 2,  // the last row, and no CR LF follows it
+};
+
+enum TCaretStyle { csDefault = 0, csBrief = 1 };
+
+using TBeforeDrawWordEvent =
+    std::function<void(TObject* Sender, std::string WordStr, bool Reserved)>;
+using TDrawLineEvent =
+    std::function<void(TObject* Sender, std::string LineStr, int X, int Y, int Index, TRect ARect)>;
+
+// Entries in the advance table handed to text output; one output passes at most this many bytes.
+constexpr int EditorMaxCharWidths = 1000;
+
+// The editor control. It owns its row list, line view, undo recorder and reserve-word font and
+// list. Objects of it have identity: copying is deleted by TObject.
+class TEditor : public TCustomControl {
+  friend class TEditorStrings;
+  friend class TEditorUndoObj;
+
+ public:
+  explicit TEditor(TComponent* AOwner = nullptr);
+  ~TEditor() override;
+
+  // ---- Published properties ----
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  bool CaretAutoIndent() const { return FCaretAutoIndent; }
+  void SetCaretAutoIndent(bool Value) { FCaretAutoIndent = Value; }
+  bool CaretFree() const { return FCaretFree; }
+  void SetCaretFree(bool Value);
+  bool CaretInTab() const { return FCaretInTab; }
+  void SetCaretInTab(bool Value) { FCaretInTab = Value; }
+  bool CaretNextLine() const { return FCaretNextLine; }
+  void SetCaretNextLine(bool Value) { FCaretNextLine = Value; }
+  TCaretStyle CaretStyle() const { return FCaretStyle; }
+  void SetCaretStyle(TCaretStyle Value);
+  int CharacterMargin() const { return FCharacterMargin; }
+  void SetCharacterMargin(int Value);
+  bool DefaultDrawing() const { return FDefaultDrawing; }
+  void SetDefaultDrawing(bool Value);
+  bool DelimDBCS() const { return FDelimDBCS; }
+  void SetDelimDBCS(bool Value);
+  bool DisposeBlank() const { return FDisposeBlank; }
+  void SetDisposeBlank(bool Value);
+  bool DrawAllWords() const { return FDrawAllWords; }
+  void SetDrawAllWords(bool Value);
+  bool EofMark() const { return FEofMark; }
+  void SetEofMark(bool Value);
+  TColor EofMarkColor() const { return FEofMarkColor; }
+  void SetEofMarkColor(TColor Value);
+  TEditorStrings& Lines() { return *FLines; }
+  const TEditorStrings& Lines() const { return *FLines; }
+  void SetLines(const TStrings& Value);
+  int LeftMargin() const { return FLeftMargin; }
+  void SetLeftMargin(int Value);
+  int LineMargin() const { return FLineMargin; }
+  void SetLineMargin(int Value);
+  bool PrevSpaceIndent() const { return FPrevSpaceIndent; }
+  void SetPrevSpaceIndent(bool Value) { FPrevSpaceIndent = Value; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value) { FReadOnly = Value; }
+  TColor ReserveBkColor() const { return FReserveBkColor; }
+  void SetReserveBkColor(TColor Value);
+  TFont& ReserveWordFont() { return *FReserveWordFont; }
+  void SetReserveWordFont(const TFont& Value);
+  bool ReserveWordColor() const { return FReserveWordColor; }
+  void SetReserveWordColor(bool Value);
+  TStringList& ReserveWordList() { return *FReserveWordList; }
+  void SetReserveWordList(const TStrings& Value);
+  bool RetMark() const { return FRetMark; }
+  void SetRetMark(bool Value);
+  TColor RetMarkColor() const { return FRetMarkColor; }
+  void SetRetMarkColor(TColor Value);
+  TScrollStyle ScrollBars() const { return FScrollBars; }
+  void SetScrollBars(TScrollStyle Value);
+  TColor SelectBkColor() const { return FSelectBkColor; }
+  void SetSelectBkColor(TColor Value) { FSelectBkColor = Value; }
+  TColor SelectFontColor() const { return FSelectFontColor; }
+  void SetSelectFontColor(TColor Value) { FSelectFontColor = Value; }
+  bool SoftTab() const { return FSoftTab; }
+  void SetSoftTab(bool Value) { FSoftTab = Value; }
+  bool TabIndent() const { return FTabIndent; }
+  void SetTabIndent(bool Value) { FTabIndent = Value; }
+  int TabSpaceCount() const { return FTabSpaceCount; }
+  void SetTabSpaceCount(int Value);
+  int TopMargin() const { return FTopMargin; }
+  void SetTopMargin(int Value);
+  bool UnderLine() const { return FUnderLine; }
+  void SetUnderLine(bool Value);
+  TColor UnderLineColor() const { return FUnderLineColor; }
+  void SetUnderLineColor(TColor Value);
+  int UndoListMax() const;
+  void SetUndoListMax(int Value);
+  bool WantReturns() const { return FWantReturns; }
+  void SetWantReturns(bool Value) { FWantReturns = Value; }
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool Value) { FWantTabs = Value; }
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool Value);
+  int WrapByte() const { return FWrapByte; }
+  void SetWrapByte(int Value);
+
+  // ---- Events ----
+  TBeforeDrawWordEvent OnBeforeDrawWord;
+  TNotifyEvent OnCaretMoved;
+  TNotifyEvent OnChange;
+  TDrawLineEvent OnDrawLine;
+  TNotifyEvent OnTopColChange;
+  TNotifyEvent OnTopRowChange;
+
+  // ---- Read-only views for tests and tools ----
+  int RowCount() const;
+  const std::string& RowText(int Row) const { return GetRow(Row); }
+  int RowAttribute(int Row) const { return GetRowAttr(Row); }
+  int CaretRow() const { return FCaretRow; }
+  int CaretCol() const { return FCaretCol; }
+  int TopRow() const { return FTopRow; }
+  int LeftCol() const { return FLeftCol; }
+  int RowsPerPage() const { return FRowsPerPage; }
+  int ColsPerPage() const { return FColsPerPage; }
+  int MaxTopRow() const { return FMaxTopRow; }
+  int MaxLeftCol() const { return FMaxLeftCol; }
+  int CharWidth() const { return FCharWidth; }
+  int CharHeight() const { return FCharHeight; }
+  bool Selected() const { return FSelected; }
+  bool Selecting() const { return FSelecting; }
+  TEditorUndoObj& UndoObj() { return *FUndoObj; }
+  // The rows with their attributes, one per line as "text|attr" (attr 0, 1 or 2).
+  std::string Dump() const;
+
+  // ---- Virtual operations, in the order the control family defines them ----
+  virtual void CaretHide();
+  virtual void CaretShow();
+  virtual void InitDelimiters();
+  virtual std::unique_ptr<TEditorUndoObj> CreateUndoObj();
+  virtual std::unique_ptr<TEditorStrings> CreateLines();
+  virtual void Change();
+  virtual void DoBeforeDrawWord(const std::string& WordStr, bool Reserved);
+  virtual void DoDrawLine(const TRect& ARect, int X, int Y, const std::string& LineStr, int Index);
+  // Scrolls the window's pixels inside ScrollRect (the whole client area when null) by DX, DY,
+  // clipped to ClipRect, and paints what was uncovered before returning.
+  virtual void ScrollContent(int DX, int DY, const TRect* ScrollRect, const TRect& ClipRect);
+  virtual void DoTopRowChange();
+  virtual void DoTopColChange();
+  virtual void DrawEofMark(int X, int Y);
+  virtual void DrawRetMark(int X, int Y);
+  virtual void DrawUnderLine(int Row);
+  virtual void EraseUnderLine(int Row);
+  virtual void UpdateCaret();
+  virtual void DrawSelectedRetMark(int X, int Y);
+  virtual void GetCaretPixelPos(int& X, int& Y);
+  virtual void HideUnderLine();
+  virtual void ShowUnderLine();
+  virtual int UnderLinePos(int Row);
+  virtual bool CanRedo();
+  virtual bool CanUndo();
+  virtual void Redo();
+  virtual void Undo();
+
+  // ---- Overrides of the control ----
+  void Loaded() override;
+  void WMSize(int Width, int Height) override;
+  void WMSetFocus() override;
+  void WMKillFocus() override;
+
+  // ---- Metrics and scroll ranges ----
+  int RowPitch() const { return FCharHeight + FUnderLineSpace + FLineMargin; }
+  void UpdateMetrics();
+  void UpdateScrollBars();
+  void Recalc();
+
+  // ---- Column and row helpers ----
+  std::string ExpandTabs(const std::string& S) const;
+  // One character per column: '0' single byte or first TAB column, '1' lead, '2' trail,
+  // 't' further TAB columns.
+  std::string GetColumnMap(const std::string& S) const;
+  static int ColToByte(const std::string& Map, int Col);
+  static bool IsTrailByte(const std::string& Map, int C);
+  static bool IsSingleByte(const std::string& Map, int C);
+  // Row accessors; safe for any index.
+  const std::string& GetRow(int Row) const;
+  int GetRowAttr(int Row) const;
+  std::string GetExpandedRow(int Row) const;
+  int RowWidth(int Row) const;
+  void GetLineText(int Row, int Count, int& Attr, int& RowCount, std::string& Text) const;
+  // Trailing bytes up to 0x20 removed, stopping at a TAB.
+  static std::string TrimRightBlank(const std::string& S);
+
+  // ---- Wrapping ----
+  void WrapText(const std::string& S, TStringList& Dest);
+  int SplitLogicalLine(int Row, TStringList& Dest);
+  int RewrapLine(int Row, int Extra);
+  void RewrapAll();
+  void UnwrapAll();
+
+  // ---- Caret and view ----
+  void SetCaretRow(int Row);
+  void SetCaretCol(int Col);
+  void AdjustCaret(bool KeepShift, int Step);
+  void ScrollToCaret();
+  void SetLeftCol(int Col);
+  void SetTopRow(int Row);
+  void InvalidateRows(int A, int B);
+  // Moves the input method's composition window to the caret.
+  void UpdateImePos();
+  bool FindWordBoundary(int& Row, int& Col, int Dir);
+  void FindWordStarts(const std::string& S);
+
+  // ---- Selection ----
+  void BeginSelection();
+  void UpdateSelection();
+  void StartSelecting();
+  void EndSelecting();
+  void CancelSelection();
+  std::string GetSelText();
+  void SetSelStart(int Pos);
+  void SetSelLength(int Len);
+  void SelectAll();
+  int GetTextLen() const;
+
+  // ---- Painting ----
+  void PaintRect(TRect R);
+  void DrawRow(const TRect& R, int X0, int Row, const std::string& T, int Y);
+  void DrawRowDefault(const TRect& R, int X0, int Row, const std::string& T, int Y);
+  void DrawRowByWords(const TRect& R, int X0, int Row, const std::string& T, int Y);
+  void DrawRowSelected(const TRect& R, int X0, int Row, const std::string& T, int Y);
+  // Answers True when the part's left neighbour needs an italic repair.
+  bool DrawRowPart(const TRect& P, int X0, int Y, const std::string& T, int Row, bool Selected,
+                   bool SkipFill);
+  TRect GetRepairRect(const TRect& P);
+  void TextOutCells(const TRect& C, int X, int Options, const std::string& T, int Y);
+  void SplitWords(const std::string& S);
+  // Deletes the whole characters inside the 1-based byte range Pos..Pos+Count-1.
+  int DeleteChars(std::string& S, int Pos, int Count);
+  void ReserveWordFontChanged();
+  void CMCtl3DChanged();
+
+  // ---- Incremental repaint ----
+  void RedrawRowTail(int Row, int Col, int Count, int Dir);
+  void ScrollRowsBelow(int Row, int Delta);
+  void PaintSelectionChange();
+
+ protected:
+  void Paint() override;
+  void CMFontChanged() override;
+  void CreateHandle() override;
+
+  // ---- Fields backing the published properties ----
+  TBorderStyle FBorderStyle = bsSingle;
+  bool FCaretAutoIndent = true;
+  bool FCaretFree = true;
+  bool FCaretInTab = false;
+  bool FCaretNextLine = false;
+  TCaretStyle FCaretStyle = csBrief;
+  int FCharacterMargin = 0;
+  bool FDefaultDrawing = true;
+  bool FDelimDBCS = false;
+  bool FDisposeBlank = true;
+  bool FDrawAllWords = false;
+  bool FEofMark = false;
+  TColor FEofMarkColor = clWindowText;
+  int FLeftMargin = 19;
+  int FLineMargin = 0;
+  bool FPrevSpaceIndent = false;
+  bool FReadOnly = false;
+  TColor FReserveBkColor = clWindow;
+  bool FReserveWordColor = false;
+  bool FRetMark = false;
+  TColor FRetMarkColor = clWindowText;
+  TScrollStyle FScrollBars = ssNone;
+  TColor FSelectBkColor = clHighlight;
+  TColor FSelectFontColor = clHighlightText;
+  bool FSoftTab = false;
+  bool FTabIndent = false;
+  int FTabSpaceCount = 8;
+  int FTopMargin = 2;
+  bool FUnderLine = false;
+  TColor FUnderLineColor = clWindowText;
+  bool FWantReturns = true;
+  bool FWantTabs = false;
+  bool FWordWrap = false;
+  int FWrapByte = 80;
+
+  // ---- Private state ----
+  bool FCaretLocked = false;
+  int FCaretHideCount = 0;
+  int FCaretCol = 0;
+  int FColsPerPage = 0;
+  bool FCaretShifted = false;
+  bool FImePosPending = false;
+  std::vector<int> FWordStarts;  // 1-based word starts of one row
+  std::bitset<256> FDelimiters;
+  std::unique_ptr<TStringList> FWords;  // object 1 marks a reserved word
+  std::array<int, EditorMaxCharWidths> FCharWidths{};
+  std::unique_ptr<TEditorUndoObj> FUndoObj;
+  int FCharHeight = 0;
+  int FCharWidth = 0;
+  int FMaxLeftCol = 0;
+  int FImeCharCount = 0;
+  bool FReserveItalic = false;
+  bool FKeyRepeat = false;
+  int FOffsetX = 0;
+  std::unique_ptr<TEditorStrings> FLines;
+  std::unique_ptr<TStringList> FRows;  // row texts; objects are TRowAttr
+  int FDownRow = 0, FDownCol = 0, FDownByte = 0;
+  int FDownX = 0, FDownY = 0;
+  bool FMouseSelecting = false;
+  int FCaretRow = 0;
+  int FRowsPerPage = 0;
+  int FMaxTopRow = 0;
+  int FLeftCol = 0;
+  int FTopRow = 0;
+  int FUnderLineSpace = 0;
+  int FUnderLineHideCount = 0;
+  bool FWrapToggle = false;
+  bool FClearingSelection = false;
+  bool FSelected = false;
+  bool FSelecting = false;
+  int FAnchorCol = 0, FAnchorByte = 0, FAnchorRow = 0;
+  int FSelStartRow = 0, FSelEndRow = 0, FSelStartByte = 0, FSelEndByte = 0;
+  int FDrawSelStartRow = 0, FDrawSelEndRow = 0, FDrawSelStartCol = 0, FDrawSelEndCol = 0;
+  int FDrawnSelStartRow = 0, FDrawnSelEndRow = 0, FDrawnSelStartCol = 0, FDrawnSelEndCol = 0;
+  std::unique_ptr<TFont> FReserveWordFont;
+  std::unique_ptr<TStringList> FReserveWordList;
+
+ private:
+  // Re-sends the border and scroll bar styles to the window.
+  void RecreateWnd();
+  // The byte index of column Col in Row (missing columns count as spaces).
+  int ByteOfCol(int Row, int Col) const;
+  // Walks the rows from (Row, already passed bytes) forward by Pos bytes, as SetSelStart does.
+  void WalkBytes(int Row, int Passed, int Pos, int& ResultRow, int& ResultCol) const;
+  // The two in-place fills of RewrapAll: from the start (each line keeps or loses rows, or
+  // with JoinOnly every line becomes one row) and from the end (each line keeps or gains rows;
+  // Rows is the row count afterwards). E is the attribute of the last row.
+  void FillForward(int E, bool JoinOnly);
+  void FillBackward(int E, int Rows);
+};

@@ -1,0 +1,41 @@
+// Column arithmetic on raw row bytes, shared by the row accessors, the wrapper and the loader.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/codepage.h"
+
+// Columns taken by S[0..N): a double-byte character two, a TAB up to the next tab stop, any
+// other byte one. A lead byte with nothing after it counts as a single byte.
+inline int ColumnWidth(const char* S, size_t N, int TabSpaceCount) {
+  int Col = 0;
+  for (size_t I = 0; I < N;) {
+    unsigned char B = static_cast<unsigned char>(S[I]);
+    if (IsDBCSLeadByte(B) && I + 1 < N) {
+      Col += 2;
+      I += 2;
+    } else {
+      Col += B == '\t' ? TabSpaceCount - Col % TabSpaceCount : 1;
+      ++I;
+    }
+  }
+  return Col;
+}
+
+// The byte length of the first row when S[0..N) is cut by the wrap rule at WrapByte columns,
+// or N when the line is narrower than WrapByte and stays whole. The row ends with the
+// character that covers column WrapByte - 1, unless a double-byte character starts there:
+// then it moves to the next row.
+inline size_t FirstWrapRow(const char* S, size_t N, int WrapByte, int TabSpaceCount) {
+  int Col = 0;
+  for (size_t I = 0; I < N;) {
+    unsigned char B = static_cast<unsigned char>(S[I]);
+    bool Double = IsDBCSLeadByte(B) && I + 1 < N;
+    int W = Double ? 2 : (B == '\t' ? TabSpaceCount - Col % TabSpaceCount : 1);
+    size_t NB = Double ? 2 : 1;
+    if (Col + W > WrapByte - 1) return (Double && Col == WrapByte - 1) ? I : I + NB;
+    Col += W;
+    I += NB;
+  }
+  return N;
+}

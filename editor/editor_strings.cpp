@@ -1,0 +1,457 @@
+// The line view: logical lines over the editor's rows, whole-text access, loading and saving.
+#include "editor/editor_strings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "editor/editor.h"
+#include "editor/editor_undo.h"
+#include "platform/exception.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+// The first CR, LF or 0x1A in [P, End), or End.
+const char* FindBreak(const char* P, const char* End) {
+#if defined(__SSE2__)
+  const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n'), Eof = _mm_set1_epi8(0x1A);
+  while (End - P >= 16) {
+    __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    __m128i Hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, Cr), _mm_cmpeq_epi8(V, Lf)),
+                               _mm_cmpeq_epi8(V, Eof));
+    int Mask = _mm_movemask_epi8(Hit);
+    if (Mask) return P + __builtin_ctz(static_cast<unsigned>(Mask));
+    P += 16;
+  }
+#endif
+  for (; P < End; ++P)
+    if (*P == '\r' || *P == '\n' || *P == 0x1A) return P;
+  return End;
+}
+
+// An open file, closed on every way out.
+class TFileReader {
+ public:
+  explicit TFileReader(const std::string& FileName) : FName(FileName) {
+    FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FFd < 0) throw EFileError("ファイル " + FName + " を開けません: " + std::strerror(errno));
+  }
+  TFileReader(const TFileReader&) = delete;
+  TFileReader& operator=(const TFileReader&) = delete;
+  ~TFileReader() { ::close(FFd); }
+
+  // Fills Buf with up to Size bytes; fewer only at the end of the file.
+  size_t Read(char* Buf, size_t Size) {
+    size_t Got = 0;
+    while (Got < Size) {
+      ssize_t N = ::read(FFd, Buf + Got, Size - Got);
+      if (N < 0) {
+        if (errno == EINTR) continue;
+        throw EFileError("ファイル " + FName + " を読めません: " + std::strerror(errno));
+      }
+      if (N == 0) break;
+      Got += static_cast<size_t>(N);
+    }
+    return Got;
+  }
+
+  void Rewind() {
+    if (::lseek(FFd, 0, SEEK_SET) != 0)
+      throw EFileError("ファイル " + FName + " を読めません: " + std::strerror(errno));
+  }
+
+ private:
+  std::string FName;
+  int FFd;
+};
+
+// Scans the file block by block and reports every piece of a line: Piece(P, N, Ends) with Ends
+// true when a line break (CR LF, CR or LF) ends the piece. A 0x1A byte ends the text. Answers
+// whether a last piece without a line break is left over.
+template <typename F>
+bool ScanFile(TFileReader& File, char* Buf, size_t BlockSize, F&& Piece) {
+  bool Pending = false;  // bytes of a line without its line break yet
+  bool SkipLF = false;   // the last block ended with a CR whose LF may open the next block
+  for (;;) {
+    const size_t N = File.Read(Buf, BlockSize);
+    Buf[N] = '\0';
+    const char* P = Buf;
+    const char* End = Buf + N;
+    // Only a LF that completes a CR LF split between two blocks is skipped; any other LF at
+    // the start of a block ends a line of its own.
+    if (SkipLF && P < End && *P == '\n') ++P;
+    SkipLF = false;
+    while (P < End) {
+      const char* Q = FindBreak(P, End);
+      if (Q == End) {
+        Piece(P, static_cast<size_t>(Q - P), false);
+        Pending = true;
+        break;
+      }
+      if (*Q == 0x1A) {
+        if (Q > P) {
+          Piece(P, static_cast<size_t>(Q - P), false);
+          Pending = true;
+        }
+        return Pending;
+      }
+      Piece(P, static_cast<size_t>(Q - P), true);
+      Pending = false;
+      if (*Q == '\r') {
+        if (Q + 1 < End) {
+          if (Q[1] == '\n') ++Q;
+        } else {
+          SkipLF = true;
+        }
+      }
+      P = Q + 1;
+    }
+    if (N < BlockSize) return Pending;
+  }
+}
+}  // namespace
+
+int TEditorStrings::Count() const {
+  TStringList& Rows = *FEditor->FRows;
+  const int N = Rows.Count();
+  if (!FEditor->FWordWrap) return N;
+  int Lines = 0;
+  for (int I = 0; I < N; ++I)
+    if (Rows.GetObject(I) != raWrapped) ++Lines;
+  if (N > 0 && Rows.GetObject(N - 1) == raWrapped) ++Lines;
+  return Lines;
+}
+
+int TEditorStrings::LineToRow(int I) const {
+  if (!FEditor->FWordWrap) return I;
+  TStringList& Rows = *FEditor->FRows;
+  const int N = Rows.Count();
+  if (I <= 0) return 0;
+  int Ends = 0;
+  for (int R = 0; R < N; ++R)
+    if (R == N - 1 || Rows.GetObject(R) == raHardBreak)
+      if (++Ends == I) return R + 1;
+  return N;
+}
+
+std::string TEditorStrings::Get(int Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+  TStringList& Rows = *FEditor->FRows;
+  if (!FEditor->FWordWrap) return Rows.Ref(Index);
+  int R = LineToRow(Index);
+  std::string Out;
+  const int N = Rows.Count();
+  for (; R < N; ++R) {
+    Out += Rows.Ref(R);
+    if (Rows.GetObject(R) != raWrapped) break;
+  }
+  return Out;
+}
+
+std::string TEditorStrings::RowsText() const {
+  TStringList& Rows = *FEditor->FRows;
+  const int N = Rows.Count();
+  size_t Len = 0;
+  for (int I = 0; I < N; ++I) Len += Rows.Ref(I).size() + 2;
+  std::string Out;
+  Out.reserve(Len);
+  for (int I = 0; I < N; ++I) {
+    Out += Rows.Ref(I);
+    Out += "\r\n";
+  }
+  return Out;
+}
+
+std::string TEditorStrings::GetTextStr() const {
+  TStringList& Rows = *FEditor->FRows;
+  const int N = Rows.Count();
+  size_t Len = 0;
+  for (int I = 0; I < N; ++I)
+    Len += Rows.Ref(I).size() + (Rows.GetObject(I) == raHardBreak ? 2 : 0);
+  std::string Out;
+  Out.resize(Len);
+  char* P = Out.data();
+  for (int I = 0; I < N; ++I) {
+    const std::string& S = Rows.Ref(I);
+    std::memcpy(P, S.data(), S.size());
+    P += S.size();
+    if (Rows.GetObject(I) == raHardBreak) {
+      *P++ = '\r';
+      *P++ = '\n';
+    }
+  }
+  return Out;
+}
+
+void TEditorStrings::SetTextStr(const std::string& S) {
+  BeginUpdate();
+  try {
+    Clear();
+    FEditor->FRows->SetTextStr(S);
+    if (FEditor->FWordWrap) FEditor->RewrapAll();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+std::string TEditorStrings::PrepareLines(const std::string& S) const {
+  std::string Out;
+  bool First = true;
+  for (auto& Line : SplitLines(S)) {
+    if (!First) Out += "\r\n";
+    First = false;
+    Out += FEditor->FDisposeBlank ? TEditor::TrimRightBlank(Line) : Line;
+  }
+  return Out;
+}
+
+void TEditorStrings::Put(int Index, const std::string& S) {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+  TEditor& E = *FEditor;
+  TStringList& Rows = *E.FRows;
+  const int Row = LineToRow(Index);
+  TUndoData* U = E.FUndoObj->NewUndoData();
+  U->Row = Row;
+  int OldCount = 0;
+  E.GetLineText(Row, -1, U->LastAttr, OldCount, U->Text);
+  TStringList New;
+  E.WrapText(PrepareLines(S), New);
+  New.PutObject(New.Count() - 1, U->LastAttr);
+  U->RowCount = New.Count();
+  Rows.BeginUpdate();
+  try {
+    for (int I = 0; I < OldCount; ++I) Rows.Delete(Row);
+    for (int I = 0; I < New.Count(); ++I) Rows.InsertObject(Row + I, New.Ref(I), New.GetObject(I));
+  } catch (...) {
+    Rows.EndUpdate();
+    throw;
+  }
+  Rows.EndUpdate();
+  if (FUpdating == 0) {
+    if (New.Count() != OldCount) E.ScrollRowsBelow(Row + OldCount, New.Count() - OldCount);
+    E.InvalidateRows(Row, Row + New.Count());
+  }
+  E.SetCaretRow(Row + New.Count());
+  E.SetCaretCol(0);
+}
+
+void TEditorStrings::Insert(int Index, const std::string& S) {
+  if (Index < 0 || Index > Count()) IndexError(Index);
+  TEditor& E = *FEditor;
+  TStringList& Rows = *E.FRows;
+  const int Row = LineToRow(Index);
+  if (Row >= Rows.Count()) {
+    Add(S);
+    return;
+  }
+  TStringList New;
+  E.WrapText(PrepareLines(S), New);
+  New.PutObject(New.Count() - 1, raHardBreak);
+  TUndoData* U = E.FUndoObj->NewUndoData();
+  U->Row = Row;
+  U->RowCount = New.Count();
+  Rows.BeginUpdate();
+  try {
+    for (int I = 0; I < New.Count(); ++I) Rows.InsertObject(Row + I, New.Ref(I), New.GetObject(I));
+  } catch (...) {
+    Rows.EndUpdate();
+    throw;
+  }
+  Rows.EndUpdate();
+  if (FUpdating == 0) E.ScrollRowsBelow(Row, New.Count());
+  E.SetCaretRow(Row + New.Count());
+  E.SetCaretCol(0);
+}
+
+int TEditorStrings::Add(const std::string& S) {
+  TEditor& E = *FEditor;
+  TStringList& Rows = *E.FRows;
+  const int Result = Count();
+  TStringList New;
+  E.WrapText(PrepareLines(S), New);
+  TUndoData* U = E.FUndoObj->NewUndoData();
+  U->Row = Rows.Count();
+  int Changed = -1;  // the row whose ending changed, repainted afterwards
+  int EndAttr = raHardBreak;
+  Rows.BeginUpdate();
+  try {
+    const int Last = Rows.Count() - 1;
+    const int LastAttr = Last >= 0 ? static_cast<int>(Rows.GetObject(Last)) : raHardBreak;
+    if (LastAttr == raWrapped) {
+      // the last line gets its line break as an empty row of its own
+      Rows.AddObject("", raHardBreak);
+      Changed = Last + 1;
+      EndAttr = raEndOfText;
+      U->RowCount = 1;
+    } else if (LastAttr == raEndOfText) {
+      Rows.PutObject(Last, raHardBreak);
+      Changed = Last;
+      U->Row = Last;
+      U->LastAttr = raEndOfText;
+      U->Text = Rows.Ref(Last);
+      U->RowCount = 1;
+      EndAttr = raEndOfText;
+    }
+    New.PutObject(New.Count() - 1, EndAttr);
+    U->RowCount += New.Count();
+    for (int I = 0; I < New.Count(); ++I) Rows.AddObject(New.Ref(I), New.GetObject(I));
+  } catch (...) {
+    Rows.EndUpdate();
+    throw;
+  }
+  Rows.EndUpdate();
+  const int FirstNew = Rows.Count() - New.Count();
+  if (FUpdating == 0) {
+    if (Changed >= 0) E.InvalidateRows(Changed, Changed);
+    E.ScrollRowsBelow(FirstNew, New.Count());
+  }
+  if (EndAttr == raEndOfText) {
+    E.SetCaretRow(Rows.Count() - 1);
+    E.SetCaretCol(E.RowWidth(Rows.Count() - 1));
+  } else {
+    E.SetCaretRow(Rows.Count());
+    E.SetCaretCol(0);
+  }
+  return Result;
+}
+
+void TEditorStrings::Delete(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  TEditor& E = *FEditor;
+  TStringList& Rows = *E.FRows;
+  const int Row = LineToRow(Index);
+  TUndoData* U = E.FUndoObj->NewUndoData();
+  U->Row = Row;
+  int Removed = 0;
+  E.GetLineText(Row, -1, U->LastAttr, Removed, U->Text);
+  U->RowCount = 0;
+  Rows.BeginUpdate();
+  try {
+    for (int I = 0; I < Removed; ++I) Rows.Delete(Row);
+  } catch (...) {
+    Rows.EndUpdate();
+    throw;
+  }
+  Rows.EndUpdate();
+  if (FUpdating == 0) {
+    E.ScrollRowsBelow(Row, -Removed);
+    E.InvalidateRows(Row, Row);
+  }
+  E.SetCaretRow(Row);
+  E.SetCaretCol(0);
+}
+
+void TEditorStrings::Clear() {
+  TEditor& E = *FEditor;
+  E.CancelSelection();
+  E.FRows->Clear();
+  E.FUndoObj->Clear();
+  E.SetCaretRow(0);
+  E.SetCaretCol(0);
+  if (FUpdating == 0) E.Recalc();
+}
+
+void TEditorStrings::Assign(const TStrings& Source) {
+  SetTextStr(Source.Text());
+  FEditor->SetCaretRow(FEditor->FRows->Count());
+  FEditor->SetCaretCol(0);
+}
+
+void TEditorStrings::LoadFromFile(const std::string& FileName) {
+  TEditor& E = *FEditor;
+  TStringList& Rows = *E.FRows;
+  BeginUpdate();
+  try {
+    Clear();
+    try {
+      TFileReader File(FileName);
+      constexpr size_t BlockSize = 8192;
+      std::unique_ptr<char[]> Buf(new char[BlockSize + 1]);
+
+      // Count pass: one row per line, created all at once.
+      long long Lines = 0;
+      bool Open = ScanFile(File, Buf.get(), BlockSize, [&](const char*, size_t, bool Ends) {
+        if (Ends) ++Lines;
+      });
+      if (Open) ++Lines;
+      if (Lines > 0x7FFFFFFF) throw EFileError("ファイル " + FileName + " は大きすぎます");
+      Rows.AppendEmpty(static_cast<int>(Lines));
+
+      // Fill pass. A line may span any number of blocks; its pieces are carried over.
+      File.Rewind();
+      int Row = 0;
+      std::string Carry, Line;
+      auto Store = [&](const std::string& S, int Attr) {
+        // the file may have grown since it was counted
+        if (Row >= Rows.Count()) Rows.AppendEmpty(1);
+        Rows.Put(Row, S);
+        Rows.PutObject(Row, Attr);
+        ++Row;
+      };
+      Open = ScanFile(File, Buf.get(), BlockSize, [&](const char* P, size_t N, bool Ends) {
+        if (!Ends) {
+          Carry.append(P, N);
+        } else if (Carry.empty()) {
+          Line.assign(P, N);
+          Store(Line, raHardBreak);
+        } else {
+          Carry.append(P, N);
+          Store(Carry, raHardBreak);
+          Carry.clear();
+        }
+      });
+      if (Open) Store(Carry, raEndOfText);
+      // ... or shrunk
+      while (Rows.Count() > Row) Rows.Delete(Rows.Count() - 1);
+    } catch (...) {
+      // a file that could not be read whole leaves the editor empty
+      Rows.Clear();
+      throw;
+    }
+    if (E.FWordWrap) E.RewrapAll();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TEditorStrings::SaveRowsToFile(const std::string& FileName) const {
+  WriteFileAtomic(FileName, RowsText());
+}
+
+void TEditorStrings::SaveRowsToStream(std::ostream& Stream) const {
+  TStringList& Rows = *FEditor->FRows;
+  for (int I = 0, N = Rows.Count(); I < N; ++I) {
+    const std::string& S = Rows.Ref(I);
+    Stream.write(S.data(), static_cast<std::streamsize>(S.size()));
+    Stream.write("\r\n", 2);
+  }
+}
+
+void TEditorStrings::SetUpdateState(bool Updating) {
+  TEditor& E = *FEditor;
+  if (Updating) {
+    ++FUpdating;
+    E.FRows->BeginUpdate();
+    E.HideUnderLine();
+    E.CaretHide();
+  } else {
+    --FUpdating;
+    E.FRows->EndUpdate();
+    E.CaretShow();
+    E.ShowUnderLine();
+  }
+  if (E.Visible()) {
+    E.Backend()->SetRedraw(!Updating);
+    if (!Updating) E.Invalidate();
+  }
+}

@@ -1,0 +1,239 @@
+// Cutting lines into rows at WrapByte columns, and joining them back.
+#include <algorithm>
+#include <cstring>
+
+#include "editor/editor.h"
+#include "editor/editor_columns.h"
+#include "editor/editor_strings.h"
+
+namespace {
+// Calls Emit(offset, length, attr) for each row the wrap rule cuts from one line.
+template <typename F>
+void ForEachRow(const char* P, size_t N, bool Wrap, int WrapByte, int TabSpaceCount, F&& Emit) {
+  if (!Wrap) {
+    Emit(size_t{0}, N, raHardBreak);
+    return;
+  }
+  size_t Pos = 0;
+  for (;;) {
+    size_t Rest = N - Pos;
+    size_t Take = FirstWrapRow(P + Pos, Rest, WrapByte, TabSpaceCount);
+    if (Take == Rest) {
+      Emit(Pos, Rest, raHardBreak);
+      return;
+    }
+    Emit(Pos, Take, raWrapped);
+    Pos += Take;
+  }
+}
+
+int CountRows(const char* P, size_t N, bool Wrap, int WrapByte, int TabSpaceCount) {
+  int Rows = 0;
+  ForEachRow(P, N, Wrap, WrapByte, TabSpaceCount, [&](size_t, size_t, int) { ++Rows; });
+  return Rows;
+}
+}  // namespace
+
+void TEditor::WrapText(const std::string& S, TStringList& Dest) {
+  Dest.BeginUpdate();
+  try {
+    Dest.Clear();
+    // a NUL byte ends the text
+    const size_t Len = std::min(S.size(), std::strlen(S.c_str()));
+    if (Len == 0) {
+      Dest.AddObject("", raHardBreak);
+    } else {
+      const char* P = S.data();
+      size_t Start = 0;
+      while (Start < Len) {
+        size_t I = Start;
+        while (I < Len && P[I] != '\r' && P[I] != '\n') ++I;
+        ForEachRow(P + Start, I - Start, FWordWrap, FWrapByte, FTabSpaceCount,
+                   [&](size_t Off, size_t N, int Attr) {
+                     Dest.AddObject(std::string(P + Start + Off, N), Attr);
+                   });
+        if (I < Len) I += (P[I] == '\r' && I + 1 < Len && P[I + 1] == '\n') ? 2 : 1;
+        Start = I;
+      }
+    }
+  } catch (...) {
+    Dest.EndUpdate();
+    throw;
+  }
+  Dest.EndUpdate();
+}
+
+int TEditor::SplitLogicalLine(int Row, TStringList& Dest) {
+  const int Count = FRows->Count();
+  std::string Joined;
+  int EndAttr = raEndOfText;
+  int I = Row;
+  for (; I < Count; ++I) {
+    Joined += FRows->Ref(I);
+    int Attr = static_cast<int>(FRows->GetObject(I));
+    if (Attr != raWrapped) {
+      EndAttr = Attr;
+      ++I;
+      break;
+    }
+  }
+  WrapText(Joined, Dest);
+  Dest.PutObject(Dest.Count() - 1, EndAttr);
+  return I - Row;
+}
+
+int TEditor::RewrapLine(int Row, int Extra) {
+  if (Row < 0 || Row >= FRows->Count()) return 1;
+  int N = 0, M = 0;
+  if (FWordWrap && (GetRowAttr(Row) == raWrapped || RowWidth(Row) >= FWrapByte)) {
+    TStringList Tmp;
+    N = SplitLogicalLine(Row, Tmp);
+    M = Tmp.Count();
+    FRows->BeginUpdate();
+    try {
+      for (int I = 0; I < N; ++I) FRows->Delete(Row);
+      for (int I = 0; I < M; ++I) FRows->InsertObject(Row + I, Tmp.Ref(I), Tmp.GetObject(I));
+    } catch (...) {
+      FRows->EndUpdate();
+      throw;
+    }
+    FRows->EndUpdate();
+  }
+  InvalidateRows(Row, Row + N);
+  ScrollRowsBelow(Row + N + 1, M + Extra - N);
+  return N ? M : 1;
+}
+
+// Re-splitting in place. Each line keeps its place in the order; lines are read before the
+// slots they occupy are written. When every line keeps or gains rows the list grows and is
+// filled from the end; when every line keeps or loses rows it is filled from the start. A
+// mixture (possible with TABs, whose widths depend on where a row starts) is first joined to
+// one row per line, which only shrinks, and then filled from the end.
+void TEditor::RewrapAll() {
+  if (FRows->Count() == 0) return;
+  if (FSelected) CancelSelection();
+  FLines->BeginUpdate();
+  try {
+    int E = GetRowAttr(FRows->Count() - 1);
+    if (E == raWrapped) E = raEndOfText;
+
+    // Count pass: the rows every line will need, and whether filling from either end is safe.
+    const int Old = FRows->Count();
+    long long New = 0, OldSoFar = 0;
+    bool Grows = true, Shrinks = true;
+    std::string Joined;
+    for (int A = 0; A < Old;) {
+      int B = A;
+      while (B < Old - 1 && FRows->GetObject(B) == raWrapped) ++B;
+      int Rows;
+      if (A == B) {
+        const std::string& S = FRows->Ref(A);
+        Rows = CountRows(S.data(), S.size(), FWordWrap, FWrapByte, FTabSpaceCount);
+      } else {
+        Joined.clear();
+        for (int I = A; I <= B; ++I) Joined += FRows->Ref(I);
+        Rows = CountRows(Joined.data(), Joined.size(), FWordWrap, FWrapByte, FTabSpaceCount);
+      }
+      New += Rows;
+      OldSoFar += B - A + 1;
+      if (New < OldSoFar) Grows = false;
+      if (New > OldSoFar) Shrinks = false;
+      A = B + 1;
+    }
+    if (Shrinks) {
+      FillForward(E, false);
+    } else {
+      if (!Grows) FillForward(E, true);
+      FillBackward(E, static_cast<int>(New));
+    }
+  } catch (...) {
+    FLines->EndUpdate();
+    throw;
+  }
+  FLines->EndUpdate();
+  if (FCaretRow > FRows->Count() - 1) SetCaretRow(FRows->Count() - 1);
+}
+
+void TEditor::FillForward(int E, bool JoinOnly) {
+  const int Old = FRows->Count();
+  const bool Wrap = FWordWrap && !JoinOnly;
+  int W = 0;
+  std::string Line;
+  for (int A = 0; A < Old;) {
+    int B = A;
+    while (B < Old - 1 && FRows->GetObject(B) == raWrapped) ++B;
+    if (A == B) {
+      Line = FRows->Ref(A);
+    } else {
+      Line.clear();
+      for (int I = A; I <= B; ++I) Line += FRows->Ref(I);
+    }
+    const bool LastLine = B == Old - 1;
+    ForEachRow(Line.data(), Line.size(), Wrap, FWrapByte, FTabSpaceCount,
+               [&](size_t Off, size_t N, int Attr) {
+                 if (Off == 0 && N == Line.size()) {
+                   if (W != A) FRows->Put(W, Line);
+                 } else {
+                   FRows->Put(W, Line.substr(Off, N));
+                 }
+                 if (LastLine && Off + N == Line.size()) Attr = E;
+                 FRows->PutObject(W, Attr);
+                 ++W;
+               });
+    A = B + 1;
+  }
+  while (FRows->Count() > W) FRows->Delete(FRows->Count() - 1);
+}
+
+void TEditor::FillBackward(int E, int Rows) {
+  const int Old = FRows->Count();
+  FRows->AppendEmpty(Rows - Old);
+  int W = Rows;  // one past the next slot to fill, from the end
+  std::string Line;
+  std::vector<std::pair<size_t, std::pair<size_t, int>>> Pieces;
+  for (int B = Old - 1; B >= 0;) {
+    int A = B;
+    while (A > 0 && FRows->GetObject(A - 1) == raWrapped) --A;
+    if (A == B) {
+      Line = FRows->Ref(A);
+    } else {
+      Line.clear();
+      for (int I = A; I <= B; ++I) Line += FRows->Ref(I);
+    }
+    Pieces.clear();
+    ForEachRow(Line.data(), Line.size(), FWordWrap, FWrapByte, FTabSpaceCount,
+               [&](size_t Off, size_t N, int Attr) {
+                 Pieces.push_back({Off, {N, Attr}});
+               });
+    const bool LastLine = B == Old - 1;
+    for (size_t K = Pieces.size(); K-- > 0;) {
+      --W;
+      size_t Off = Pieces[K].first, N = Pieces[K].second.first;
+      int Attr = Pieces[K].second.second;
+      if (Off == 0 && N == Line.size()) {
+        if (W != A) FRows->Put(W, Line);
+      } else {
+        FRows->Put(W, Line.substr(Off, N));
+      }
+      if (LastLine && K + 1 == Pieces.size()) Attr = E;
+      FRows->PutObject(W, Attr);
+    }
+    B = A - 1;
+  }
+}
+
+void TEditor::UnwrapAll() {
+  if (FRows->Count() == 0) return;
+  if (FSelected) CancelSelection();
+  FLines->BeginUpdate();
+  try {
+    int E = GetRowAttr(FRows->Count() - 1);
+    if (E == raWrapped) E = raEndOfText;
+    FillForward(E, true);
+  } catch (...) {
+    FLines->EndUpdate();
+    throw;
+  }
+  FLines->EndUpdate();
+  if (FCaretRow > FRows->Count() - 1) SetCaretRow(FRows->Count() - 1);
+}
