@@ -1,0 +1,92 @@
+// The deterministic automaton made from the NFA by subset construction; transitions are
+// labelled with disjoint ranges of character codes, sorted by their lower end.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "regexp/re_nfa.h"
+
+// The subset construction stops here; beyond it the pattern is refused as too complex, so a
+// pattern whose DFA would explode neither exhausts memory nor hangs.
+inline constexpr int REMaxDFAStates = 10000;
+inline constexpr const char* REMsgTooComplex = "正規表現が複雑すぎます。";
+
+// A set of NFA state numbers as a bit vector: state n is bit n mod 8 of byte n div 8.
+class TRE_NFAStateSet {
+ public:
+  explicit TRE_NFAStateSet(int StateMax) : FBuffer(StateMax / 8 + 1, 0) {}
+  TRE_NFAStateSet(const TRE_NFAStateSet&) = delete;
+  TRE_NFAStateSet& operator=(const TRE_NFAStateSet&) = delete;
+
+  bool Has(int N) const { return (FBuffer[N >> 3] >> (N & 7)) & 1; }
+  void Include(int N) { FBuffer[N >> 3] |= static_cast<uint8_t>(1u << (N & 7)); }
+  bool Equals(const TRE_NFAStateSet& Other) const { return FBuffer == Other.FBuffer; }
+  int Capacity() const { return static_cast<int>(FBuffer.size()); }
+  const std::vector<uint8_t>& Buffer() const { return FBuffer; }
+
+ private:
+  std::vector<uint8_t> FBuffer;
+};
+
+struct TREDFAState;
+
+struct TREDFATransition {
+  uint16_t Lo = 0;
+  uint16_t Hi = 0;
+  TREDFAState* TransitTo = nullptr;
+  TREDFATransition* Next = nullptr;
+};
+
+struct TREDFAState {
+  TREDFAState() = default;
+  ~TREDFAState();
+  TREDFAState(const TREDFAState&) = delete;
+  TREDFAState& operator=(const TREDFAState&) = delete;
+
+  std::unique_ptr<TRE_NFAStateSet> StateSet;
+  bool Visited = false;
+  bool Accepted = false;
+  TREDFATransition* Next = nullptr;  // the transition list, owned
+  int Index = 0;                     // position in the DFA's state list
+};
+
+class TRE_DFA {
+ public:
+  explicit TRE_DFA(TRE_NFA* NFA);
+  ~TRE_DFA();
+  TRE_DFA(const TRE_DFA&) = delete;
+  TRE_DFA& operator=(const TRE_DFA&) = delete;
+
+  // Subset construction and the sort of every state's transitions. Raises ERegExpParser
+  // with REMsgTooComplex when the automaton would grow beyond MaxStates.
+  void Run(int MaxStates = REMaxDFAStates);
+
+  TREDFAState* StartState() const { return FStartState; }
+  bool RegExpHasLHead() const { return FRegExpHasLHead; }
+  bool RegExpHasLTail() const { return FRegExpHasLTail; }
+  int StateCount() const { return static_cast<int>(FStateList.size()); }
+  TREDFAState* State(int I) const { return FStateList[I].get(); }
+
+  // "0*{a>1,b..c>2} 1{}": states in creation order, "*" after an accepting one, transitions
+  // in list order.
+  std::string Dump() const;
+
+ private:
+  void EpsilonClosure(TRE_NFAStateSet& Set) const;
+  void Convert(int MaxStates);
+  TREDFAState* Register(std::unique_ptr<TRE_NFAStateSet> Set);
+  void SortTransitions();
+  static TREDFATransition* MergeSort(TREDFATransition* List);
+
+  std::vector<std::unique_ptr<TREDFAState>> FStateList;
+  TREDFAState* FStartState = nullptr;
+  TRE_NFA* FNFA;
+  bool FRegExpHasLHead = false;
+  bool FRegExpHasLTail = false;
+  // Register finds an equal set through this index instead of scanning every state.
+  struct TIndex;
+  std::unique_ptr<TIndex> FIndex;
+};

@@ -1,0 +1,67 @@
+// The compiling component: preprocesses a pattern, compiles it into a DFA and keeps the DFAs
+// of recently used patterns in a small cache.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "regexp/re_dfa.h"
+#include "regexp/re_preprocessor.h"
+
+class TREFastMatcher;
+
+class TRegularExpression : public TComponent {
+ public:
+  explicit TRegularExpression(TComponent* AOwner = nullptr);
+  ~TRegularExpression() override;
+
+  const std::string& RegExp() const { return FRegExp; }
+  // Makes Value the current pattern, compiling it unless its preprocessed form is cached.
+  // A preprocessing error leaves everything as it was; any later error resets the component
+  // to the empty pattern before it propagates.
+  virtual void SetRegExp(const std::string& Value);
+  // Compiles Pattern into the cache entry CurrentIndex(); on an error the entry is dropped.
+  virtual void Compile(const std::string& Pattern);
+  virtual uint16_t LHeadCode() const { return RELHeadCode; }
+  virtual uint16_t LTailCode() const { return RELTailCode; }
+
+  TRE_DFA* CurrentDFA() const { return FCompiledList[FCurrentIndex].DFA.get(); }
+  bool HasLineHead() const { return CurrentDFA()->RegExpHasLHead(); }
+  bool HasLineTail() const { return CurrentDFA()->RegExpHasLTail(); }
+  TREDictionaryList& FuzzyCharDicList() { return FPreProcessor->FuzzyCharDicList(); }
+
+  // The cache, for inspection: entry 0 is the empty pattern, then newest to oldest.
+  int CacheCount() const { return static_cast<int>(FCompiledList.size()); }
+  const std::string& CachedPattern(int Index) const { return FCompiledList[Index].Pattern; }
+  int CurrentIndex() const { return FCurrentIndex; }
+  int MaxCache() const { return FMaxCache; }
+
+ protected:
+  TREPreProcessor& PreProcessor() { return *FPreProcessor; }
+  const TREPreProcessor& PreProcessor() const { return *FPreProcessor; }
+  // The search tables of the current DFA, made on first use and kept with the cache entry.
+  TREFastMatcher& CurrentFastMatcher() const;
+
+  uint16_t FLHeadCode = RELHeadCode;
+  uint16_t FLTailCode = RELTailCode;
+
+ private:
+  struct TCacheEntry {
+    TCacheEntry();
+    TCacheEntry(TCacheEntry&&) noexcept;
+    TCacheEntry& operator=(TCacheEntry&&) noexcept;
+    ~TCacheEntry();
+    std::string Pattern;
+    std::unique_ptr<TRE_DFA> DFA;
+    mutable std::unique_ptr<TREFastMatcher> Fast;
+  };
+
+  std::string FRegExp;
+  std::vector<TCacheEntry> FCompiledList;
+  int FMaxCache = 30;
+  int FCurrentIndex = 0;
+  std::unique_ptr<TREPreProcessor> FPreProcessor;
+};
