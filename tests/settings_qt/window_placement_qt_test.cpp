@@ -1,0 +1,114 @@
+// A Qt window's placement: show states, the normal rectangle, and a trip through velk.ini.
+#include "platform/qt/window_placement_qt.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <filesystem>
+
+#include "settings/inigt.h"
+
+namespace {
+
+class QtPlacementTest : public ::testing::Test {
+ protected:
+  // Made on first use, so listing the tests needs no window system.
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) {
+      static int Argc = 1;
+      static char Name[] = "settings_qt_tests";
+      static char* Argv[] = {Name, nullptr};
+      new QApplication(Argc, Argv);  // lives for the whole run
+    }
+  }
+
+  QWidget Window;
+  TQtPlaceableWindow Placement{&Window};
+};
+
+TEST_F(QtPlacementTest, NormalRectangleIsTheClientArea) {
+  Placement.SetWindowPlacement({0, swShowNormal, {5, 6}, {100, 50, 500, 350}});
+  EXPECT_EQ(Window.geometry(), QRect(100, 50, 400, 300));
+  EXPECT_EQ(Window.windowState(), Qt::WindowNoState);
+  const TWindowPlacement Expected{0, swShowNormal, {5, 6}, {100, 50, 500, 350}};
+  EXPECT_EQ(Placement.GetWindowPlacement(), Expected);
+  Window.show();
+  EXPECT_EQ(Placement.GetWindowPlacement(), Expected);
+}
+
+TEST_F(QtPlacementTest, ShowStates) {
+  const struct {
+    int Flags, ShowCmd;
+    Qt::WindowStates State;
+    int ShowBack, FlagsBack;
+  } Cases[] = {
+      {0, swShowNormal, Qt::WindowNoState, swShowNormal, 0},
+      {0, swShowMinimized, Qt::WindowMinimized, swShowMinimized, 0},
+      {0, swShowMaximized, Qt::WindowMaximized, swShowMaximized, 0},
+      {wpfRestoreToMaximized, swShowMinimized, Qt::WindowMinimized | Qt::WindowMaximized,
+       swShowMinimized, wpfRestoreToMaximized},
+      {wpfRestoreToMaximized, swShowNormal, Qt::WindowNoState, swShowNormal, 0},
+      {1, 0, Qt::WindowNoState, swShowNormal, 1},  // hiding is not a state to start in
+      {0, 6, Qt::WindowMinimized, swShowMinimized, 0},
+      {0, 99, Qt::WindowNoState, swShowNormal, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.ShowCmd);
+    Placement.SetWindowPlacement({C.Flags, C.ShowCmd, {-1, -1}, {40, 30, 340, 230}});
+    EXPECT_EQ(Window.windowState(), C.State);
+    EXPECT_FALSE(Window.isVisible());
+    TWindowPlacement Got = Placement.GetWindowPlacement();
+    EXPECT_EQ(Got.ShowCmd, C.ShowBack);
+    EXPECT_EQ(Got.Flags, C.FlagsBack);
+    EXPECT_EQ(Got.NormalPosition, Rect(40, 30, 340, 230));
+  }
+}
+
+TEST_F(QtPlacementTest, MaximizedShownWindowKeepsItsNormalRectangle) {
+  Placement.SetWindowPlacement({0, swShowMaximized, {-1, -1}, {60, 70, 360, 270}});
+  Window.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Window.isMaximized());
+  TWindowPlacement Got = Placement.GetWindowPlacement();
+  EXPECT_EQ(Got.ShowCmd, swShowMaximized);
+  EXPECT_EQ(Got.NormalPosition, Rect(60, 70, 360, 270));
+  Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, {10, 20, 210, 170}});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Window.isMaximized());
+  EXPECT_EQ(Window.geometry(), QRect(10, 20, 200, 150));
+}
+
+TEST_F(QtPlacementTest, RectangleWithoutAreaOrScreenIsMended) {
+  Window.resize(320, 240);
+  Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, {30, 40, 30, 0}});
+  EXPECT_EQ(Window.geometry(), QRect(30, 40, 320, 240));
+
+  Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, {90000, 90000, 90400, 90300}});
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(Window.geometry(), QRect(Screen.topLeft(), QSize(400, 300)));
+}
+
+TEST_F(QtPlacementTest, PlacementTravelsThroughTheSettingsFile) {
+  const std::string Dir = std::filesystem::temp_directory_path() / "zorvane-ini-qt-XXXXXX";
+  std::string Made = Dir;
+  ASSERT_NE(mkdtemp(Made.data()), nullptr);
+  {
+    TIniGT Ini;
+    Ini.SetFileName(Made + "/velk.ini");
+    Placement.SetWindowPlacement({0, swShowMaximized, {3, 4}, {15, 25, 616, 402}});
+    Ini.WritePlacement("velk", "velkfirm", Placement);
+
+    QWidget Other;
+    TQtPlaceableWindow OtherPlacement(&Other);
+    Ini.ReadPlacement("velk", "velkfirm", OtherPlacement);
+    EXPECT_EQ(OtherPlacement.GetWindowPlacement(), Placement.GetWindowPlacement());
+    EXPECT_TRUE(Other.windowState() & Qt::WindowMaximized);
+  }
+  std::filesystem::remove_all(Made);
+}
+
+}  // namespace
