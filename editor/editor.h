@@ -355,4 +355,11 @@ class TEditor : public TCustomControl {
   // Rows is the row count afterwards). E is the attribute of the last row.
   void FillForward(int E, bool JoinOnly);
   void FillBackward(int E, int Rows);
+  // Painting helpers: the height of a row band now, whether a column of a row lies in the
+  // column selection, and one part of a row drawn with its fill and the italic repair.
+  int BandHeight() const;
+  bool CellSelected(int Row, int Col) const;
+  void DrawPart(const TRect& P, int X0, int Y, const std::string& T, int Row, bool Selected);
+  // The row's end mark ("[EOF]" or the line-end arrow) at X, or nothing.
+  void DrawRowMark(int Row, int X, int Y, bool Selected);
 };
