@@ -43,8 +43,10 @@ const char* TMatchCORE::MatchLongest(const char* P, const TREDFAState* State) co
 const char* TMatchCORE::MatchAtLineHead(const char* P, const TREDFAState* State) const {
   if (!HasLineHead()) return MatchLongest(P, State);
   const char* H = MatchLongest(P, NextState(State, FLHeadCode));
-  if (!H) return nullptr;
   const char* N = MatchLongest(P, State);
+  // Without the mark the pattern may still match here («a*|^b» on an empty line); the
+  // searches try that elsewhere too, except at the end of the text, so it is taken here.
+  if (!H) return N;
   return (N && N >= H) ? N : H;
 }
 
