@@ -1,0 +1,582 @@
+// The Qt window of a control: backing image, paint and scroll, caret, scroll bars, and the
+// translation of Qt's events into the control's messages.
+#include "platform/qt/qt_window.h"
+
+#include <qdrawutil.h>
+
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/codepage.h"
+#include "platform/error_box.h"
+#include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_font.h"
+#include "platform/qt/qt_keys.h"
+
+namespace {
+constexpr int kBlinkMs = 530;
+constexpr int kBorderWidth = 2;  // a sunken client edge
+constexpr int kWheelLines = 3;
+
+QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height()); }
+bool IsNone(const TRect& R) { return R == TRect{}; }
+}  // namespace
+
+// The widget only forwards; the backend owns all state, so the control's canvas stays valid
+// even when Qt destroys the widget with its parent.
+class TQtControlWidget : public QWidget {
+ public:
+  TQtControlWidget(TQtWindowBackend* Backend, QWidget* Parent)
+      : QWidget(Parent), FBackend(Backend) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    VBar = new QScrollBar(Qt::Vertical, this);
+    HBar = new QScrollBar(Qt::Horizontal, this);
+    VBar->hide();
+    HBar->hide();
+    VBar->setFocusPolicy(Qt::NoFocus);
+    HBar->setFocusPolicy(Qt::NoFocus);
+    VBar->setCursor(Qt::ArrowCursor);
+    HBar->setCursor(Qt::ArrowCursor);
+  }
+
+  void Detach() { FBackend = nullptr; }
+  bool InEvent() const { return FDepth > 0; }
+
+  QScrollBar* VBar;
+  QScrollBar* HBar;
+
+ protected:
+  bool event(QEvent* E) override {
+    ++FDepth;
+    bool R;
+    if (FBackend && E->type() == QEvent::KeyPress) {
+      auto* K = static_cast<QKeyEvent*>(E);
+      // Tab reaches the control only when it asks for it; otherwise focus moves on.
+      if ((K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab) &&
+          !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && FBackend->WantsTab()) {
+        keyPressEvent(K);
+        R = true;
+      } else {
+        R = QWidget::event(E);
+      }
+    } else {
+      R = QWidget::event(E);
+    }
+    --FDepth;
+    return R;
+  }
+  void paintEvent(QPaintEvent* E) override {
+    if (FBackend) FBackend->PaintEvent(this, E->region());
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (FBackend) FBackend->ResizeEvent();
+  }
+  void focusInEvent(QFocusEvent* E) override {
+    if (FBackend && E->reason() != Qt::PopupFocusReason) FBackend->FocusIn();
+  }
+  void focusOutEvent(QFocusEvent* E) override {
+    if (FBackend && E->reason() != Qt::PopupFocusReason) FBackend->FocusOut();
+  }
+  void keyPressEvent(QKeyEvent* E) override {
+    if (!FBackend) return;
+    FBackend->KeyPress(E->key(), E->modifiers(), E->isAutoRepeat(), E->text());
+  }
+  void keyReleaseEvent(QKeyEvent* E) override {
+    if (FBackend && !E->isAutoRepeat()) FBackend->KeyRelease(E->key(), E->modifiers());
+  }
+  void inputMethodEvent(QInputMethodEvent* E) override {
+    if (!FBackend) return;
+    FBackend->FPreedit = E->preeditString();
+    update();
+    if (!E->commitString().isEmpty()) FBackend->ImeCommit(E->commitString());
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery Q) const override {
+    if (!FBackend) return QWidget::inputMethodQuery(Q);
+    const TQtWindowBackend& B = *FBackend;
+    QPoint P = B.FImePlaced ? B.FImePos : B.FCaretPos;
+    int H = B.FImePlaced ? B.FImeHeight : std::max(1, B.FCaretSize.height());
+    switch (Q) {
+      case Qt::ImEnabled: return true;
+      case Qt::ImCursorRectangle:
+      case Qt::ImAnchorRectangle: return QRect(P + B.FClient.topLeft(), QSize(1, H));
+      case Qt::ImFont: return B.FImePlaced ? B.FImeFont : font();
+      case Qt::ImCursorPosition:
+      case Qt::ImAnchorPosition: return 0;
+      case Qt::ImSurroundingText:
+      case Qt::ImCurrentSelection: return QString();
+      default: return QWidget::inputMethodQuery(Q);
+    }
+  }
+  void mousePressEvent(QMouseEvent* E) override {
+    if (FBackend)
+      FBackend->MousePress(E->position().toPoint(), E->modifiers(), E->buttons(), false);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* E) override {
+    if (FBackend) FBackend->MousePress(E->position().toPoint(), E->modifiers(), E->buttons(), true);
+  }
+  void mouseMoveEvent(QMouseEvent* E) override {
+    if (FBackend) FBackend->MouseMove(E->position().toPoint(), E->modifiers(), E->buttons());
+  }
+  void mouseReleaseEvent(QMouseEvent* E) override {
+    if (FBackend)
+      FBackend->MouseRelease(E->position().toPoint(), E->modifiers(), E->buttons(), E->button());
+  }
+  void wheelEvent(QWheelEvent* E) override {
+    if (FBackend) FBackend->Wheel(E->angleDelta().y());
+  }
+
+ private:
+  TQtWindowBackend* FBackend;
+  int FDepth = 0;
+};
+
+TQtWindowBackend::TQtWindowBackend(TCustomControl* Control, QWidget* Parent)
+    : FControl(Control), FBlink(std::make_unique<QTimer>()) {
+  FCanvas = std::make_unique<TQtCanvas>(FImage, [this](const QRect& R) { ShowOnScreen(R); });
+  FWidget = new TQtControlWidget(this, Parent);
+  QObject::connect(FWidget->VBar, &QScrollBar::actionTriggered,
+                   [this](int A) { BarAction(sbVertical, A); });
+  QObject::connect(FWidget->HBar, &QScrollBar::actionTriggered,
+                   [this](int A) { BarAction(sbHorizontal, A); });
+  QObject::connect(FWidget->VBar, &QScrollBar::sliderReleased, [this] { BarReleased(sbVertical); });
+  QObject::connect(FWidget->HBar, &QScrollBar::sliderReleased,
+                   [this] { BarReleased(sbHorizontal); });
+  FBlink->setInterval(kBlinkMs);
+  QObject::connect(FBlink.get(), &QTimer::timeout, [this] {
+    FBlinkOn = !FBlinkOn;
+    ShowCaretArea();
+  });
+  Layout();
+  ResizeImage();
+}
+
+TQtWindowBackend::~TQtWindowBackend() {
+  FBlink->stop();
+  if (FWidget) {
+    TQtControlWidget* W = FWidget;
+    W->Detach();
+    W->hide();
+    // Never delete a widget under its own event handler.
+    if (W->InEvent()) {
+      W->deleteLater();
+    } else {
+      delete W;
+    }
+  }
+}
+
+QWidget* TQtWindowBackend::Widget() const { return FWidget; }
+
+QScrollBar* TQtWindowBackend::ScrollBar(TScrollBarKind Kind) const {
+  if (!FWidget) return nullptr;
+  return Kind == sbVertical ? FWidget->VBar : FWidget->HBar;
+}
+
+TCanvas& TQtWindowBackend::Canvas() { return *FCanvas; }
+
+// ---- Geometry ----
+
+void TQtWindowBackend::Layout() {
+  if (!FWidget) return;
+  const int B = FBorder == bsSingle ? kBorderWidth : 0;
+  const int Ext = SystemMetric(smCxVScroll);
+  const bool V = FBars == ssVertical || FBars == ssBoth;
+  const bool H = FBars == ssHorizontal || FBars == ssBoth;
+  const int W = std::max(0, FWidget->width() - 2 * B - (V ? Ext : 0));
+  const int Hh = std::max(0, FWidget->height() - 2 * B - (H ? Ext : 0));
+  FClient = QRect(B, B, W, Hh);
+  FWidget->VBar->setVisible(V);
+  FWidget->HBar->setVisible(H);
+  if (V) FWidget->VBar->setGeometry(B + W, B, Ext, Hh);
+  if (H) FWidget->HBar->setGeometry(B, B + Hh, W, Ext);
+}
+
+void TQtWindowBackend::ResizeImage() {
+  const QSize S = FClient.size();
+  if (S == FImage.size() && !FImage.isNull()) return;
+  QImage New(S.isEmpty() ? QSize(1, 1) : S, QImage::Format_RGB32);
+  New.fill(ToQColor(FControl->Color()));
+  QRegion Exposed(New.rect());
+  if (!FImage.isNull()) {
+    QPainter P(&New);
+    P.setCompositionMode(QPainter::CompositionMode_Source);
+    P.drawImage(0, 0, FImage);
+    Exposed -= FImage.rect();
+  }
+  FImage = New;
+  FCanvas->ClipRect = TRect{0, 0, FImage.width(), FImage.height()};
+  // What the old image did not hold is new to the window and needs painting.
+  FInvalid = (FInvalid & FImage.rect()) | Exposed;
+}
+
+void TQtWindowBackend::Erase(const QRegion& R) {
+  QPainter P(&FImage);
+  P.setClipRegion(R);
+  P.fillRect(FImage.rect(), ToQColor(FControl->Color()));
+}
+
+void TQtWindowBackend::ShowOnScreen(const QRect& R) {
+  if (FWidget && FRedraw) FWidget->update(R.translated(FClient.topLeft()));
+}
+
+// ---- Painting ----
+
+void TQtWindowBackend::Invalidate(const TRect& R) {
+  const QRect Q = ToQRect(R) & FImage.rect();
+  if (Q.isEmpty()) return;
+  FInvalid |= Q;
+  ShowOnScreen(Q);
+}
+
+void TQtWindowBackend::Update() {
+  if (!FRedraw || FPainting) return;
+  FPainting = true;
+  // A paint may mark more; paint that too, but never loop without end.
+  for (int Round = 0; Round < 4 && !FInvalid.isEmpty(); ++Round) {
+    const QRegion R = FInvalid & FImage.rect();
+    FInvalid = QRegion();
+    for (const QRect& Part : R) {
+      FCanvas->SetPaintClip(QRegion(Part));
+      FControl->PaintWindow(
+          TRect{Part.left(), Part.top(), Part.left() + Part.width(), Part.top() + Part.height()});
+    }
+    FCanvas->SetPaintClip(QRegion());
+    ShowOnScreen(R.boundingRect());
+  }
+  FPainting = false;
+}
+
+void TQtWindowBackend::ScrollRect(int DX, int DY, const TRect& Scroll, const TRect& Clip) {
+  const QRect Whole = FImage.rect();
+  const QRect C = IsNone(Clip) ? Whole : ToQRect(Clip) & Whole;
+  const QRect A = (IsNone(Scroll) ? Whole : ToQRect(Scroll) & Whole) & C;
+  if (A.isEmpty() || (DX == 0 && DY == 0)) return;
+  const QRect Dest = A.translated(DX, DY) & C;
+  if (!FRedraw) {
+    FInvalid |= QRegion(A) | QRegion(Dest);
+    return;
+  }
+  // Move the pixels row by row, in the order that never overwrites a row still to be read.
+  if (!Dest.isEmpty()) {
+    const QRect Src = Dest.translated(-DX, -DY);
+    const int Bytes = Dest.width() * 4;
+    const int Rows = Dest.height();
+    for (int K = 0; K < Rows; ++K) {
+      const int I = DY > 0 ? Rows - 1 - K : K;
+      std::memmove(FImage.scanLine(Dest.top() + I) + Dest.left() * 4,
+                   FImage.constScanLine(Src.top() + I) + Src.left() * 4, Bytes);
+    }
+  }
+  // Marks waiting inside the area move with its pixels; what was uncovered is new.
+  const QRegion Moving = FInvalid & A;
+  const QRegion Uncovered = QRegion(A) - QRegion(Dest);
+  FInvalid = (FInvalid - QRegion(A)) | (Moving.translated(DX, DY) & C) | Uncovered;
+  Erase(Uncovered);
+  ShowOnScreen(A | Dest);
+  Update();
+}
+
+void TQtWindowBackend::SetRedraw(bool On) {
+  if (FRedraw == On) return;
+  FRedraw = On;
+  if (On && FWidget) FWidget->update();
+}
+
+void TQtWindowBackend::PaintEvent(QWidget* W, const QRegion& Region) {
+  if (!FInvalid.isEmpty() && FRedraw) Update();
+  QPainter P(W);
+  P.setClipRegion(Region);
+  P.drawImage(FClient.topLeft(), FImage, QRect(QPoint(0, 0), FClient.size()));
+  if (FBorder == bsSingle) qDrawWinPanel(&P, W->rect(), W->palette(), true, nullptr);
+  if (FBars == ssBoth) {
+    const int Ext = SystemMetric(smCxVScroll);
+    P.fillRect(QRect(FClient.right() + 1, FClient.bottom() + 1, Ext, Ext),
+               W->palette().color(QPalette::Window));
+  }
+  // The caret inverts what lies under it; the image itself never holds it.
+  if (CaretShown() && FBlinkOn) {
+    const QRect R = CaretRect() & FImage.rect() & QRect(QPoint(0, 0), FClient.size());
+    if (!R.isEmpty()) {
+      QImage Under = FImage.copy(R);
+      Under.invertPixels();
+      P.drawImage(R.topLeft() + FClient.topLeft(), Under);
+    }
+  }
+  // The input method's text being composed, over the text at the composition point.
+  if (!FPreedit.isEmpty()) {
+    const QPoint At = (FImePlaced ? FImePos : FCaretPos) + FClient.topLeft();
+    const QFont F = FImePlaced ? FImeFont : W->font();
+    const QFontMetrics M(F);
+    const QRect Box(At, QSize(M.horizontalAdvance(FPreedit) + 2, M.height() + 2));
+    P.setClipRect(FClient & Box);
+    P.fillRect(Box, Qt::white);
+    P.setFont(F);
+    P.setPen(Qt::black);
+    P.drawText(At + QPoint(1, M.ascent()), FPreedit);
+    P.drawLine(At.x(), Box.bottom(), Box.right(), Box.bottom());
+  }
+}
+
+// ---- Caret ----
+
+void TQtWindowBackend::ShowCaretArea() {
+  if (FCaretExists) ShowOnScreen(CaretRect());
+}
+
+void TQtWindowBackend::RestartBlink() {
+  FBlinkOn = true;
+  if (CaretShown()) {
+    FBlink->start();
+  } else {
+    FBlink->stop();
+  }
+}
+
+void TQtWindowBackend::CreateCaret(int Width, int Height) {
+  if (FCaretExists) DestroyCaret();
+  FCaretExists = true;
+  FCaretSize = QSize(std::max(1, Width), std::max(1, Height));
+  FCaretHideLevel = 1;
+  RestartBlink();
+}
+
+void TQtWindowBackend::DestroyCaret() {
+  if (!FCaretExists) return;
+  ShowCaretArea();
+  FCaretExists = false;
+  FCaretHideLevel = 0;
+  FBlink->stop();
+}
+
+void TQtWindowBackend::SetCaretPos(int X, int Y) {
+  if (FCaretPos == QPoint(X, Y)) return;
+  ShowCaretArea();
+  FCaretPos = QPoint(X, Y);
+  RestartBlink();
+  ShowCaretArea();
+  if (!FImePlaced && FWidget && FWidget->hasFocus())
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+void TQtWindowBackend::ShowCaret() {
+  if (!FCaretExists || FCaretHideLevel == 0) return;
+  if (--FCaretHideLevel == 0) {
+    RestartBlink();
+    ShowCaretArea();
+  }
+}
+
+void TQtWindowBackend::HideCaret() {
+  if (!FCaretExists) return;
+  if (FCaretHideLevel++ == 0) {
+    FBlink->stop();
+    ShowCaretArea();
+  }
+}
+
+// ---- Styles and scroll bars ----
+
+void TQtWindowBackend::SetStyle(TBorderStyle Border, TScrollStyle Bars) {
+  if (Border == FBorder && Bars == FBars) return;
+  FBorder = Border;
+  FBars = Bars;
+  Layout();
+  ResizeImage();
+  // A window made anew with other styles is painted anew.
+  Erase(QRegion(FImage.rect()));
+  FInvalid = QRegion(FImage.rect());
+  if (FWidget) FWidget->update();
+}
+
+void TQtWindowBackend::SetScrollBar(TScrollBarKind Kind, int Min, int Max, int Page, int Pos,
+                                    bool /*Redraw*/) {
+  FBarPos[Kind] = Pos;
+  QScrollBar* Bar = ScrollBar(Kind);
+  if (!Bar) return;
+  // The desktop's range counts the page in; Qt's range is that of the first visible item.
+  Page = std::max(0, Page);
+  const int Last = std::max(Min, Page > 0 ? Max - Page + 1 : Max);
+  QSignalBlocker Quiet(Bar);
+  Bar->setRange(Min, Last);
+  Bar->setPageStep(std::max(1, Page));
+  Bar->setSingleStep(1);
+  Bar->setValue(std::clamp(Pos, Min, Last));
+  Bar->setEnabled(Last > Min);
+  FBarPos[Kind] = Bar->value();
+}
+
+int TQtWindowBackend::SystemMetric(TSystemMetric) {
+  if (FWidget)
+    return FWidget->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FWidget->VBar);
+  return 16;
+}
+
+void TQtWindowBackend::DeliverScroll(TScrollBarKind Kind, int Code, int Pos) {
+  Dispatch([&] {
+    if (Kind == sbVertical) {
+      FControl->WMVScroll(Code, Pos);
+    } else {
+      FControl->WMHScroll(Code, Pos);
+    }
+  });
+}
+
+void TQtWindowBackend::BarAction(TScrollBarKind Kind, int Action) {
+  int Code;
+  switch (Action) {
+    case QAbstractSlider::SliderSingleStepSub: Code = scLineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: Code = scLineDown; break;
+    case QAbstractSlider::SliderPageStepSub: Code = scPageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: Code = scPageDown; break;
+    case QAbstractSlider::SliderToMinimum: Code = scTop; break;
+    case QAbstractSlider::SliderToMaximum: Code = scBottom; break;
+    case QAbstractSlider::SliderMove: Code = scTrack; break;
+    default: return;
+  }
+  // Only the thumb codes carry a position, as on the desktop.
+  QScrollBar* Bar = ScrollBar(Kind);
+  DeliverScroll(Kind, Code, Code == scTrack ? Bar->sliderPosition() : 0);
+  // As on the desktop, the thumb stands where the control put it, not where the user pushed.
+  if (QScrollBar* B = ScrollBar(Kind)) B->setSliderPosition(FBarPos[Kind]);
+}
+
+void TQtWindowBackend::BarReleased(TScrollBarKind Kind) {
+  QScrollBar* Bar = ScrollBar(Kind);
+  DeliverScroll(Kind, scPosition, Bar ? Bar->sliderPosition() : FBarPos[Kind]);
+  DeliverScroll(Kind, scEndScroll, 0);
+}
+
+void TQtWindowBackend::Wheel(int AngleDelta) {
+  FWheelRest += AngleDelta;
+  while (std::abs(FWheelRest) >= 120) {
+    const int Code = FWheelRest > 0 ? scLineUp : scLineDown;
+    FWheelRest += FWheelRest > 0 ? -120 : 120;
+    for (int I = 0; I < kWheelLines; ++I) DeliverScroll(sbVertical, Code, 0);
+    DeliverScroll(sbVertical, scEndScroll, 0);
+  }
+}
+
+// ---- Focus, size, keys, input method, mouse ----
+
+void TQtWindowBackend::SetFocus() {
+  if (FWidget) FWidget->setFocus(Qt::OtherFocusReason);
+}
+
+bool TQtWindowBackend::Focused() const { return FWidget && FWidget->hasFocus(); }
+bool TQtWindowBackend::Visible() const { return FWidget && FWidget->isVisible(); }
+
+bool TQtWindowBackend::SetImeComposition(const TFont& Font, int X, int Y) {
+  if (!FWidget) return false;
+  FImePlaced = true;
+  FImePos = QPoint(X, Y);
+  FImeFont = ToQFont(Font);
+  const QFontMetrics M(FImeFont);
+  FImeHeight = M.ascent() + M.descent();
+  if (FWidget->hasFocus())
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImFont);
+  return true;
+}
+
+void TQtWindowBackend::ResizeEvent() {
+  Layout();
+  ResizeImage();
+  const int W = FWidget->width(), H = FWidget->height();
+  // The control's size is the window's outer size, as its Width and Height are.
+  Dispatch([&] { FControl->WMSize(W, H); });
+  if (FWidget) FWidget->update();
+}
+
+void TQtWindowBackend::FocusIn() {
+  Dispatch([&] { FControl->WMSetFocus(); });
+}
+
+void TQtWindowBackend::FocusOut() {
+  Dispatch([&] { FControl->WMKillFocus(); });
+}
+
+bool TQtWindowBackend::WantsTab() {
+  int Code = 0;
+  Dispatch([&] { Code = FControl->WMGetDlgCode(); });
+  return Code & dlgcWantTab;
+}
+
+void TQtWindowBackend::KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool AutoRepeat,
+                                const QString& Text) {
+  const int Key = QtKeyToVirtualKey(QtKey);
+  const int Shift = QtShiftState(Mods);
+  if (Key) Dispatch([&] { FControl->WMKeyDown(Key, Shift, AutoRepeat); });
+  // The typed text follows its key as CP932 character bytes; Delete types nothing.
+  if (Text.isEmpty() || QtKey == Qt::Key_Delete) return;
+  const std::string Bytes = Utf8ToCp932(Text.toStdString());
+  for (char B : Bytes) {
+    if (!FWidget) return;
+    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B)); });
+  }
+}
+
+void TQtWindowBackend::KeyRelease(int QtKey, Qt::KeyboardModifiers Mods) {
+  const int Key = QtKeyToVirtualKey(QtKey);
+  if (Key) Dispatch([&] { FControl->WMKeyUp(Key, QtShiftState(Mods)); });
+}
+
+void TQtWindowBackend::ImeCommit(const QString& Text) {
+  const std::string Bytes = Utf8ToCp932(Text.toStdString());
+  bool PassOn = false;
+  Dispatch([&] { PassOn = FControl->WMImeResult(Bytes); });
+  if (!PassOn) return;
+  // The default handling: the result again, one character message per byte.
+  for (char B : Bytes) {
+    if (!FWidget) return;
+    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B)); });
+  }
+}
+
+void TQtWindowBackend::MousePress(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons,
+                                  bool Double) {
+  if (!(Buttons & Qt::LeftButton)) return;
+  P -= FClient.topLeft();
+  const int Shift = QtShiftState(Mods, Buttons);
+  Dispatch([&] { FControl->WMLButtonDown(P.x(), P.y(), Shift, Double); });
+}
+
+void TQtWindowBackend::MouseMove(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons) {
+  P -= FClient.topLeft();
+  const int Shift = QtShiftState(Mods, Buttons);
+  Dispatch([&] { FControl->WMMouseMove(P.x(), P.y(), Shift); });
+}
+
+void TQtWindowBackend::MouseRelease(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons,
+                                    Qt::MouseButton Button) {
+  if (Button != Qt::LeftButton) return;
+  P -= FClient.topLeft();
+  const int Shift = QtShiftState(Mods, Buttons);
+  Dispatch([&] { FControl->WMLButtonUp(P.x(), P.y(), Shift); });
+}
+
+QWidget* AttachQtWindow(TCustomControl& Control, QWidget* Parent) {
+  auto Backend = std::make_unique<TQtWindowBackend>(&Control, Parent);
+  QWidget* W = Backend->Widget();
+  Control.SetBackend(std::move(Backend));
+  return W;
+}
+
+TQtWindowBackend* QtWindowOf(const TCustomControl& Control) {
+  return dynamic_cast<TQtWindowBackend*>(Control.Backend());
+}

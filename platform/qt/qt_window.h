@@ -1,0 +1,123 @@
+// A control's window on Qt: a widget showing a backing image, with a blinking caret, scroll
+// bars and the control's messages delivered from Qt's events.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <memory>
+
+#include "platform/control.h"
+
+class QScrollBar;
+class QTimer;
+class QWidget;
+class TQtCanvas;
+class TQtControlWidget;
+
+class TQtWindowBackend : public TWindowBackend {
+ public:
+  // Creates the widget under Parent (a top-level window when null) for Control.
+  TQtWindowBackend(TCustomControl* Control, QWidget* Parent);
+  ~TQtWindowBackend() override;
+  TQtWindowBackend(const TQtWindowBackend&) = delete;
+  TQtWindowBackend& operator=(const TQtWindowBackend&) = delete;
+
+  TCanvas& Canvas() override;
+  void Invalidate(const TRect& R) override;
+  void Update() override;
+  void ScrollRect(int DX, int DY, const TRect& Scroll, const TRect& Clip) override;
+  void SetRedraw(bool On) override;
+  void CreateCaret(int Width, int Height) override;
+  void DestroyCaret() override;
+  void SetCaretPos(int X, int Y) override;
+  void ShowCaret() override;
+  void HideCaret() override;
+  void SetStyle(TBorderStyle Border, TScrollStyle Bars) override;
+  void SetScrollBar(TScrollBarKind Kind, int Min, int Max, int Page, int Pos, bool Redraw) override;
+  int SystemMetric(TSystemMetric Metric) override;
+  void SetFocus() override;
+  bool Focused() const override;
+  bool Visible() const override;
+  bool SetImeComposition(const TFont& Font, int X, int Y) override;
+
+  // The widget (null once Qt destroyed it with its parent).
+  QWidget* Widget() const;
+  // What the window shows, in client coordinates.
+  const QImage& Image() const { return FImage; }
+  // The client area inside the border and scroll bars, in widget coordinates.
+  QRect ClientArea() const { return FClient; }
+  // Marked and not yet painted.
+  const QRegion& InvalidRegion() const { return FInvalid; }
+  QScrollBar* ScrollBar(TScrollBarKind Kind) const;
+
+  // Caret state: hidden once more for every HideCaret not yet matched by a ShowCaret; a new
+  // caret starts hidden once.
+  bool CaretExists() const { return FCaretExists; }
+  int CaretHideLevel() const { return FCaretHideLevel; }
+  bool CaretShown() const { return FCaretExists && FCaretHideLevel == 0; }
+  QRect CaretRect() const { return QRect(FCaretPos, FCaretSize); }
+
+ private:
+  friend class TQtControlWidget;
+
+  void Layout();
+  void ResizeImage();
+  void ShowOnScreen(const QRect& ClientRect);
+  void ShowCaretArea();
+  void RestartBlink();
+  void BarAction(TScrollBarKind Kind, int Action);
+  void BarReleased(TScrollBarKind Kind);
+  void DeliverScroll(TScrollBarKind Kind, int Code, int Pos);
+  void Erase(const QRegion& R);
+
+  // Events from the widget.
+  void PaintEvent(QWidget* W, const QRegion& Region);
+  void ResizeEvent();
+  void FocusIn();
+  void FocusOut();
+  void KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool AutoRepeat, const QString& Text);
+  void KeyRelease(int QtKey, Qt::KeyboardModifiers Mods);
+  void ImeCommit(const QString& Text);
+  void MousePress(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons, bool Double);
+  void MouseMove(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons);
+  void MouseRelease(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons,
+                    Qt::MouseButton Button);
+  void Wheel(int AngleDelta);
+  bool WantsTab();
+
+  TCustomControl* FControl;
+  QPointer<TQtControlWidget> FWidget;
+  QImage FImage;
+  std::unique_ptr<TQtCanvas> FCanvas;
+  QRegion FInvalid;
+  QRect FClient;
+  bool FRedraw = true;
+  bool FPainting = false;
+  TBorderStyle FBorder = bsNone;
+  TScrollStyle FBars = ssNone;
+  int FBarPos[2] = {0, 0};
+  int FWheelRest = 0;
+
+  bool FCaretExists = false;
+  int FCaretHideLevel = 0;
+  QPoint FCaretPos;
+  QSize FCaretSize;
+  bool FBlinkOn = true;
+  std::unique_ptr<QTimer> FBlink;
+
+  bool FImePlaced = false;
+  QPoint FImePos;
+  QFont FImeFont;
+  int FImeHeight = 16;
+  QString FPreedit;
+};
+
+// Gives Control a window under Parent and answers its widget (owned by the control's
+// backend; for layouts and showing).
+QWidget* AttachQtWindow(TCustomControl& Control, QWidget* Parent = nullptr);
+
+// The backend of a control that AttachQtWindow gave a window, else null.
+TQtWindowBackend* QtWindowOf(const TCustomControl& Control);

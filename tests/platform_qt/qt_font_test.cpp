@@ -1,0 +1,71 @@
+// Windows face names map to installed Japanese faces; heights and styles carry over.
+#include "platform/qt/qt_font.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include "platform/codepage.h"
+
+namespace {
+
+TEST(QtFontTest, WindowsFacesBecomeInstalledJapaneseFaces) {
+  const QStringList Installed = QFontDatabase::families();
+  struct TCase {
+    std::string Name;
+    bool Fixed;
+  } Cases[] = {
+      {"FixedSys", true},
+      {"fixedsys", true},
+      {Utf8ToCp932("ＭＳ Ｐゴシック"), false},  // as the settings file stores it
+      {"ＭＳ Ｐゴシック", false},               // the same name in UTF-8
+      {Utf8ToCp932("ＭＳ ゴシック"), true},
+  };
+  for (const TCase& C : Cases) {
+    const QString Face = SubstituteFaceName(FaceNameToQString(C.Name));
+    SCOPED_TRACE(Face.toStdString());
+    EXPECT_TRUE(Installed.contains(Face, Qt::CaseInsensitive));
+    TFont F;
+    F.SetName(C.Name);
+    F.SetHeight(-15);
+    const QFont Q = ToQFont(F);
+    EXPECT_EQ(QFontInfo(Q).family().toLower(), Face.toLower());
+    // A fixed face draws every half-width letter on one advance and kanji on two.
+    const QFontMetrics M(Q);
+    EXPECT_EQ(M.horizontalAdvance('i') == M.horizontalAdvance('W'), C.Fixed);
+    if (C.Fixed) {
+      EXPECT_NEAR(M.horizontalAdvance(QString("漢")), 2 * M.horizontalAdvance('W'), 1);
+    }
+  }
+  EXPECT_EQ(SubstituteFaceName("DejaVu Sans"), "DejaVu Sans");
+}
+
+TEST(QtFontTest, HeightAndStyleCarryOver) {
+  TFont F;
+  F.SetName("FixedSys");
+  F.SetHeight(-15);
+  F.SetStyle(fsBold | fsItalic | fsUnderline | fsStrikeOut);
+  QFont Q = ToQFont(F);
+  EXPECT_EQ(Q.pixelSize(), 15);
+  EXPECT_TRUE(Q.bold());
+  EXPECT_TRUE(Q.italic());
+  EXPECT_TRUE(Q.underline());
+  EXPECT_TRUE(Q.strikeOut());
+  // A positive height is the whole cell: the glyphs shrink until it fits.
+  F.SetHeight(20);
+  F.SetStyle(0);
+  QFontMetrics M(ToQFont(F));
+  EXPECT_LE(M.ascent() + M.descent(), 20);
+  EXPECT_GE(M.ascent() + M.descent(), 17);
+}
+
+TEST(QtFontTest, ColoursResolveToFixedRgb) {
+  EXPECT_EQ(ToQColor(clRed), QColor(255, 0, 0));
+  EXPECT_EQ(ToQColor(clNavy), QColor(0, 0, 128));
+  EXPECT_EQ(ToQColor(clWindow), QColor(255, 255, 255));
+}
+
+}  // namespace
