@@ -1,67 +1,262 @@
-// Drawing the editor: rows on the fixed cell grid, the row marks, the caret-row underline.
+// Drawing the editor: rows on the fixed cell grid, selections, the row marks and the
+// caret-row underline.
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/editor_paint_guards.h"
 #include "platform/codepage.h"
+
+namespace {
+bool IsItalic(const TFont& F) { return (F.Style() & fsItalic) != 0; }
+}  // namespace
 
 void TEditor::Paint() { PaintRect(Canvas().ClipRect); }
 
+int TEditor::BandHeight() const {
+  return FCharHeight + ((FSelected || FClearingSelection) ? FUnderLineSpace : 0);
+}
+
 void TEditor::PaintRect(TRect R) {
+  const int Pitch = RowPitch();
+  if (Pitch <= 0 || FCharWidth <= 0) return;
+  // Whole cells and whole rows only, so that no glyph is ever cut by the repaint.
+  R.Left = std::max(FLeftMargin, FLeftMargin + FCharWidth * ((R.Left - FLeftMargin) / FCharWidth));
+  R.Top = std::max(FTopMargin, R.Top);
+  R.Top -= (R.Top - FTopMargin) % Pitch;
+  const int Below = (R.Bottom - FTopMargin) % Pitch;
+  if (Below > 0) R.Bottom += Pitch - Below;
+  // Decided before the rows are drawn: drawing them may cover the old underline.
+  const bool WantUnderLine =
+      FUnderLine && FUnderLineHideCount == 0 && UnderLinePos(FCaretRow) != -1;
+  const int First = (R.Top - FTopMargin) / Pitch + FTopRow;
+  const int Count = (R.Bottom - R.Top) / Pitch;
+  R.Bottom = R.Top + BandHeight();
+  const int X0 = FLeftMargin - FOffsetX;
+  const int RowTotal = FRows->Count();
   TCanvas& C = Canvas();
-  CaretHide();
-  try {
-    C.Brush.Color = Color();
-    C.FillRect(R);
-    const int Pitch = RowPitch();
-    if (Pitch > 0) {
-      int First = std::max(0, (R.Top - FTopMargin) / Pitch);
-      for (int I = First; FTopMargin + I * Pitch < R.Bottom; ++I) {
-        int Row = FTopRow + I;
-        int Y = FTopMargin + I * Pitch;
-        TRect Band{std::max(R.Left, FLeftMargin), Y, R.Right, Y + FCharHeight};
-        if (Row < FRows->Count()) {
-          DrawRow(Band, FLeftMargin - FOffsetX, Row, GetExpandedRow(Row), Y);
-        } else {
-          if (FEofMark && Row == FRows->Count() && (Row == 0 || GetRowAttr(Row - 1) != raEndOfText))
-            DrawEofMark(FLeftMargin - FOffsetX, Y);
-          break;
-        }
-      }
+  TCaretHidden Hidden(*this);
+  for (int I = First; I < First + Count; ++I) {
+    if (I < RowTotal) {
+      if (FSelected)
+        DrawRowSelected(R, X0, I, GetExpandedRow(I), R.Top);
+      else
+        DrawRow(R, X0, I, GetExpandedRow(I), R.Top);
+    } else {
+      C.Brush.Color = Color();
+      C.FillRect(R);
+      if (FEofMark && I == RowTotal && I > 0 && GetRowAttr(I - 1) != raEndOfText)
+        DrawEofMark(X0, R.Top);
     }
-  } catch (...) {
-    CaretShow();
-    throw;
+    R.Top += Pitch;
+    R.Bottom += Pitch;
   }
-  CaretShow();
+  if (WantUnderLine) DrawUnderLine(FCaretRow);
+  if (FEofMark && RowTotal == 0) DrawEofMark(X0, FTopMargin);
 }
 
 void TEditor::DrawRow(const TRect& R, int X0, int Row, const std::string& T, int Y) {
-  DrawRowDefault(R, X0, Row, T, Y);
+  const TRect F{FLeftMargin, R.Top, Width(), R.Bottom};
+  if (FDefaultDrawing) {
+    if (!OnBeforeDrawWord)
+      DrawRowDefault(R, X0, Row, T, Y);
+    else
+      DrawRowByWords(FDrawAllWords ? F : R, X0, Row, T, Y);
+    DoDrawLine(F, X0, R.Top, T, Row);
+  } else if (Designing()) {
+    TCanvas& C = Canvas();
+    C.Brush.Color = Color();
+    C.Font = Font();
+    TextOutCells(R, X0, etoClipped | etoOpaque, T, Y);
+  } else {
+    // The handler draws the whole row; the band is left as it is.
+    DoDrawLine(F, X0, Y, T, Row);
+  }
 }
 
 void TEditor::DrawRowDefault(const TRect& R, int X0, int Row, const std::string& T, int Y) {
   TCanvas& C = Canvas();
+  const int XEnd = X0 + static_cast<int>(T.size()) * FCharWidth;
   C.Brush.Color = Color();
   C.Font = Font();
   TextOutCells(R, X0, etoClipped | etoOpaque, T, Y);
+  if (FReserveWordColor && FReserveWordList->Count() > 0) {
+    C.Brush.Color = FReserveBkColor;
+    C.Font = *FReserveWordFont;
+    SplitWords(T);
+    const TRect Clip{R.Left, R.Top, Width(), R.Bottom};
+    int X = X0;
+    for (int I = 0, N = FWords->Count(); I < N; ++I) {
+      const std::string& W = FWords->Ref(I);
+      const int XE = X + static_cast<int>(W.size()) * FCharWidth;
+      if (XE > R.Left && FWords->GetObject(I) == 1) {
+        if (FReserveItalic)
+          C.FillRect(TRect{std::max(FLeftMargin, std::max(R.Left, X)), R.Top,
+                           std::max(FLeftMargin, std::min(R.Right, XE)), R.Bottom});
+        TextOutCells(Clip, X, etoClipped, W, Y);
+      }
+      if (XE >= R.Right) break;
+      X = XE;
+    }
+  }
+  if (XEnd < R.Right) DrawRowMark(Row, XEnd, Y, false);
 }
 
 void TEditor::DrawRowByWords(const TRect& R, int X0, int Row, const std::string& T, int Y) {
-  DrawRowDefault(R, X0, Row, T, Y);
+  TCanvas& C = Canvas();
+  C.Brush.Color = Color();
+  C.FillRect(R);
+  if (T.empty()) {
+    DoBeforeDrawWord(std::string(), false);
+  } else {
+    SplitWords(T);
+    const TRect Clip{R.Left, R.Top, Width(), R.Bottom};
+    // Ordinary words first, then the reserve words over their neighbours.
+    for (int Pass = 0; Pass < 2; ++Pass) {
+      const bool ReservePass = Pass == 1;
+      int X = X0;
+      for (int I = 0, N = FWords->Count(); I < N && X < R.Right; ++I) {
+        const std::string& W = FWords->Ref(I);
+        const int XE = X + static_cast<int>(W.size()) * FCharWidth;
+        const bool Reserved = FWords->GetObject(I) == 1;
+        if (Reserved == ReservePass && XE > R.Left) {
+          C.Brush.Color = Reserved ? FReserveBkColor : Color();
+          C.Font = Reserved ? *FReserveWordFont : Font();
+          DoBeforeDrawWord(W, Reserved);
+          if (IsItalic(C.Font) && !IsItalic(Font()))
+            C.FillRect(TRect{std::max(FLeftMargin, std::max(R.Left, X)), R.Top,
+                             std::max(FLeftMargin, std::min(R.Right, XE)), R.Bottom});
+          TextOutCells(Clip, X, etoClipped, W, Y);
+        }
+        X = XE;
+      }
+    }
+  }
+  const int XEnd = X0 + static_cast<int>(T.size()) * FCharWidth;
+  if (XEnd < R.Right) DrawRowMark(Row, XEnd, Y, false);
+}
+
+bool TEditor::CellSelected(int Row, int Col) const {
+  if (Row < FDrawSelStartRow || Row > FDrawSelEndRow) return false;
+  const bool AfterStart = Row > FDrawSelStartRow || Col >= FDrawSelStartCol;
+  const bool BeforeEnd = Row < FDrawSelEndRow || Col < FDrawSelEndCol;
+  return AfterStart && BeforeEnd;
+}
+
+void TEditor::DrawPart(const TRect& P, int X0, int Y, const std::string& T, int Row,
+                       bool Selected) {
+  if (P.IsEmpty()) return;
+  if (!DrawRowPart(P, X0, Y, T, Row, Selected, false)) return;
+  // The fill erased the overhang of an italic glyph just left of P: rewrite that column.
+  const TRect Q = GetRepairRect(P);
+  if (Q.IsEmpty()) return;
+  const int LeftCol = (Q.Left - FLeftMargin) / FCharWidth + FLeftCol;
+  DrawRowPart(Q, X0, Y, T, Row, CellSelected(Row, LeftCol), true);
 }
 
 void TEditor::DrawRowSelected(const TRect& R, int X0, int Row, const std::string& T, int Y) {
-  DrawRowDefault(R, X0, Row, T, Y);
+  const int SR = FDrawSelStartRow, ER = FDrawSelEndRow;
+  if (Row < SR || Row > ER) {
+    DrawRow(R, X0, Row, T, Y);
+    return;
+  }
+  auto ColX = [this](int C) {
+    return std::max(FLeftMargin, (C - FLeftCol) * FCharWidth + FLeftMargin);
+  };
+  const int L = FLeftMargin, W = Width();
+  struct TPart {
+    int Left, Right;
+    bool Selected;
+  } Parts[3];
+  int N = 0;
+  if (SR == ER) {
+    Parts[N++] = {L, ColX(FDrawSelStartCol), false};
+    Parts[N++] = {ColX(FDrawSelStartCol), ColX(FDrawSelEndCol), true};
+    Parts[N++] = {ColX(FDrawSelEndCol), W, false};
+  } else if (Row == SR) {
+    Parts[N++] = {L, ColX(FDrawSelStartCol), false};
+    Parts[N++] = {ColX(FDrawSelStartCol), W, true};
+  } else if (Row == ER) {
+    Parts[N++] = {L, ColX(FDrawSelEndCol), true};
+    Parts[N++] = {ColX(FDrawSelEndCol), W, false};
+  } else {
+    Parts[N++] = {L, W, true};
+  }
+  for (int I = 0; I < N; ++I) {
+    const TRect P{std::max(Parts[I].Left, R.Left), R.Top, std::min(Parts[I].Right, R.Right),
+                  R.Bottom};
+    DrawPart(P, X0, Y, T, Row, Parts[I].Selected);
+  }
 }
 
 bool TEditor::DrawRowPart(const TRect& P, int X0, int Y, const std::string& T, int Row,
                           bool Selected, bool SkipFill) {
   TCanvas& C = Canvas();
-  C.Brush.Color = Selected ? FSelectBkColor : Color();
-  C.Font = Font();
-  if (Selected) C.Font.SetColor(FSelectFontColor);
-  TextOutCells(P, X0, etoClipped | (SkipFill ? 0 : etoOpaque), T, Y);
-  return false;
+  const int XEnd = X0 + static_cast<int>(T.size()) * FCharWidth;
+  if (!SkipFill) {
+    C.Brush.Color = Selected ? FSelectBkColor : Color();
+    C.FillRect(P);
+  }
+  SplitWords(T);
+  int X = X0;
+  bool PrevItalic = false, Drawn = false, Repair = false;
+  try {
+    for (int I = 0, N = FWords->Count(); I < N; ++I) {
+      std::string W = FWords->Ref(I);
+      const bool Reserved = FWords->GetObject(I) == 1;
+      int Wd = static_cast<int>(W.size()) * FCharWidth;
+      if (FReserveWordColor && Reserved) {
+        C.Brush.Color = FReserveBkColor;
+        C.Font = *FReserveWordFont;
+      } else {
+        C.Brush.Color = Color();
+        C.Font = Font();
+      }
+      DoBeforeDrawWord(W, Reserved);
+      if (X + Wd > P.Left) {
+        if (X + Wd > P.Right) {
+          const int Len = static_cast<int>(W.size());
+          DeleteChars(W, Len - (X + Wd - P.Right) / FCharWidth + 1, Len);
+        }
+        if (X < P.Left) {
+          const int Dropped = DeleteChars(W, 1, (P.Left - X) / FCharWidth);
+          X += Dropped * FCharWidth;
+          Wd -= Dropped * FCharWidth;
+          if (IsItalic(C.Font)) Repair = true;
+        } else if (PrevItalic && !Drawn) {
+          Repair = true;
+        }
+        if (Selected) {
+          C.Brush.Color = FSelectBkColor;
+          C.Font.SetColor(FSelectFontColor);
+        }
+        C.BkMode = IsItalic(C.Font) ? bkOpaque : bkTransparent;
+        TextOutCells(P, X, X < FLeftMargin ? etoClipped : etoNone, W, Y);
+        Drawn = true;
+      }
+      PrevItalic = IsItalic(C.Font);
+      X += Wd;
+      if (X >= P.Right) break;
+    }
+  } catch (...) {
+    C.BkMode = bkOpaque;
+    throw;
+  }
+  if (PrevItalic && !Drawn) Repair = true;
+  C.BkMode = bkOpaque;
+  if (XEnd < P.Right) DrawRowMark(Row, XEnd, Y, Selected);
+  return Repair;
+}
+
+void TEditor::DrawRowMark(int Row, int X, int Y, bool Selected) {
+  const int Attr = GetRowAttr(Row);
+  if (FEofMark && Row == FRows->Count() - 1 && Attr == raEndOfText) {
+    DrawEofMark(X, Y);
+  } else if (FRetMark && Attr == raHardBreak) {
+    if (Selected)
+      DrawSelectedRetMark(X, Y);
+    else
+      DrawRetMark(X, Y);
+  }
 }
 
 TRect TEditor::GetRepairRect(const TRect& P) {
@@ -69,78 +264,56 @@ TRect TEditor::GetRepairRect(const TRect& P) {
 }
 
 void TEditor::TextOutCells(const TRect& Clip, int X, int Options, const std::string& T, int Y) {
-  // One output passes at most EditorMaxCharWidths bytes; longer rows go out in pieces that
-  // never split a double-byte character.
   TCanvas& C = Canvas();
-  size_t Start = 0;
-  do {
-    size_t End = std::min(T.size(), Start + EditorMaxCharWidths);
-    if (End < T.size()) {
-      size_t I = Start;
-      while (I < End) I += IsDBCSLeadByte(T[I]) ? 2 : 1;
-      if (I > End) End -= 1;
-    }
-    C.TextOutCells(Clip, X + static_cast<int>(Start) * FCharWidth, Y, Options,
-                   T.substr(Start, End - Start), FCharWidth);
-    Start = End;
-  } while (Start < T.size());
-}
-
-void TEditor::SplitWords(const std::string& S) {
-  FWords->Clear();
-  if (S.empty()) {
-    FWords->AddObject("", 0);
+  const size_t Total = T.size();
+  if (Total <= static_cast<size_t>(EditorMaxCharWidths)) {
+    C.TextOutCells(Clip, X, Y, Options, T, FCharWidths[0]);
     return;
   }
-  FindWordStarts(S);
-  for (size_t I = 0; I + 1 < FWordStarts.size(); ++I) {
-    std::string W = S.substr(FWordStarts[I] - 1, FWordStarts[I + 1] - FWordStarts[I]);
-    int Found = 0;
-    bool Reserved = FReserveWordList->Find(W, Found);
-    FWords->AddObject(W, Reserved ? 1 : 0);
+  // The advance table has EditorMaxCharWidths entries, so a longer text goes out in pieces
+  // that never split a double-byte character. Only the first piece fills the clip rectangle
+  // (a later fill would wipe the pieces before it); clipped pieces that cannot reach the
+  // clip rectangle, overhang included, are not drawn at all.
+  const bool Clipped = (Options & etoClipped) != 0;
+  if (Options & etoOpaque) {
+    C.FillRect(Clip);
+    Options &= ~etoOpaque;
   }
-}
-
-int TEditor::DeleteChars(std::string& S, int Pos, int Count) {
-  const int Len = static_cast<int>(S.size());
-  if (Pos < 1 || Pos > Len || Count < 1) return 0;
-  int Last = std::min(Len, Pos + Count - 1);  // 1-based, inclusive
-  if (IsDBCSLeadByte(S[Last - 1])) {
-    // the range's last byte starts a character that runs past it
-    int I = 1;
-    while (I < Last) I += IsDBCSLeadByte(S[I - 1]) ? 2 : 1;
-    if (I == Last) --Last;
+  size_t Start = 0;
+  while (Start < Total) {
+    size_t End = std::min(Total, Start + EditorMaxCharWidths);
+    if (End < Total) {
+      size_t I = Start;
+      while (I < End) I += IsDBCSLeadByte(static_cast<unsigned char>(T[I])) ? 2 : 1;
+      if (I > End) --End;
+    }
+    const int PX = X + static_cast<int>(Start) * FCharWidth;
+    const int PRight = X + static_cast<int>(End) * FCharWidth;
+    if (!Clipped || (PRight + FCharWidth > Clip.Left && PX - FCharWidth < Clip.Right))
+      C.TextOutCells(Clip, PX, Y, Options, T.substr(Start, End - Start), FCharWidths[0]);
+    Start = End;
   }
-  int From = 1;
-  while (From < Pos) From += IsDBCSLeadByte(S[From - 1]) ? 2 : 1;
-  if (Last < From) return 0;
-  S.erase(From - 1, Last - From + 1);
-  return Last - From + 1;
 }
 
 void TEditor::DrawEofMark(int X, int Y) {
   TCanvas& C = Canvas();
-  TRect R{std::min(std::max(FLeftMargin, X), Width()), std::min(std::max(FTopMargin, Y), Height()),
-          std::min(std::max(FLeftMargin, X + 6 * FCharWidth), Width()),
-          std::min(std::max(FTopMargin, Y + FCharHeight), Height())};
+  const TRect R{std::min(std::max(FLeftMargin, X), Width()),
+                std::min(std::max(FTopMargin, Y), Height()),
+                std::min(std::max(FLeftMargin, X + 6 * FCharWidth), Width()),
+                std::min(std::max(FTopMargin, Y + FCharHeight), Height())};
   C.Brush.Color = Color();
   C.FillRect(R);
   C.Font = Font();
   C.Font.SetColor(FEofMarkColor);
-  CaretHide();
-  try {
-    TextOutCells(R, X, etoClipped, "[EOF]", Y);
-  } catch (...) {
-    CaretShow();
-    throw;
-  }
-  CaretShow();
+  TCaretHidden Hidden(*this);
+  TextOutCells(R, X, etoClipped, "[EOF]", Y);
 }
 
 namespace {
+// A downward arrow in the cell at X: a stem and two barbs.
 void DrawArrow(TCanvas& C, TColor Color, int X, int Y, int CharWidth, int CharHeight) {
   C.Pen.Color = Color;
-  int Cx = X + CharWidth / 2;
+  const int Cx = X + CharWidth / 2;
   C.MoveTo(Cx, Y + 6);
   C.LineTo(Cx, Y + CharHeight - 4);
   C.LineTo(Cx + 3, Y + CharHeight - 7);
@@ -160,24 +333,26 @@ void TEditor::DrawSelectedRetMark(int X, int Y) {
 }
 
 int TEditor::UnderLinePos(int Row) {
-  int Y = FTopMargin + (Row - FTopRow) * RowPitch() + FCharHeight;
+  const int Y = FTopMargin + (Row - FTopRow) * RowPitch() + FCharHeight;
   if (Y <= FTopMargin || Y > Height()) return -1;
   return Y;
 }
 
 void TEditor::DrawUnderLine(int Row) {
-  int Y = UnderLinePos(Row);
+  const int Y = UnderLinePos(Row);
   if (Y == -1) return;
   TCanvas& C = Canvas();
+  TCaretHidden Hidden(*this);
   C.Pen.Color = FUnderLineColor;
   C.MoveTo(FLeftMargin, Y);
   C.LineTo(Width(), Y);
 }
 
 void TEditor::EraseUnderLine(int Row) {
-  int Y = UnderLinePos(Row);
+  const int Y = UnderLinePos(Row);
   if (Y == -1) return;
   TCanvas& C = Canvas();
+  TCaretHidden Hidden(*this);
   C.Pen.Color = Color();
   C.MoveTo(FLeftMargin, Y);
   C.LineTo(Width(), Y);
@@ -198,38 +373,4 @@ void TEditor::CaretHide() {
 
 void TEditor::CaretShow() {
   if (FCaretHideCount > 0 && --FCaretHideCount == 0 && Focused()) Backend()->ShowCaret();
-}
-
-void TEditor::SetReserveWordFont(const TFont& Value) {
-  TFont F(Value);
-  if (F.Name() != Font().Name()) F.SetName(Font().Name());
-  if (F.Height() != Font().Height()) F.SetHeight(Font().Height());
-  if (Font().Style() & fsItalic) F.SetStyle(F.Style() | fsItalic);
-  FReserveItalic = (F.Style() & fsItalic) && !(Font().Style() & fsItalic);
-  FReserveWordFont->Assign(F);
-}
-
-void TEditor::ReserveWordFontChanged() { Invalidate(); }
-
-void TEditor::CMFontChanged() {
-  TNotifyEvent Saved = std::move(FReserveWordFont->OnChange);
-  FReserveWordFont->OnChange = nullptr;
-  TFont F(*FReserveWordFont);
-  F.SetName(Font().Name());
-  F.SetHeight(Font().Height());
-  if (Font().Style() & fsItalic) F.SetStyle(F.Style() | fsItalic);
-  FReserveWordFont->Assign(F);
-  FReserveItalic = (F.Style() & fsItalic) && !(Font().Style() & fsItalic);
-  FReserveWordFont->OnChange = std::move(Saved);
-  if (HandleAllocated()) {
-    if (FOffsetX > 0) SetCaretCol(0);
-    UpdateMetrics();
-    UpdateScrollBars();
-    UpdateCaret();
-  }
-  TCustomControl::CMFontChanged();
-}
-
-void TEditor::CMCtl3DChanged() {
-  if (FBorderStyle == bsSingle) RecreateWnd();
 }
