@@ -273,6 +273,15 @@ TEST_F(ProfileTest, AnUnchangedValueDoesNotRewriteTheFile) {
   EXPECT_NE(After.st_ino, Before.st_ino);
 }
 
+TEST_F(ProfileTest, LinkedFileStaysALink) {
+  std::filesystem::create_directory(Dir.File("real"));
+  PutFile(Dir.File("real/velk.ini"), "[A]\r\nk=1\r\n");
+  std::filesystem::create_symlink("real/velk.ini", Ini);
+  WriteProfileString("A", "k", "2", Ini);
+  EXPECT_TRUE(std::filesystem::is_symlink(Ini));
+  EXPECT_EQ(GetFile(Dir.File("real/velk.ini")), "[A]\r\nk=2\r\n");
+}
+
 TEST_F(ProfileTest, BareNamesLiveInTheConfigurationDirectory) {
   TEnvOverride Xdg("XDG_CONFIG_HOME", Dir.Path().c_str());
   EXPECT_EQ(ProfileFilePath("velk.ini"), Dir.File("velk.ini"));
