@@ -22,8 +22,12 @@ inline int ColumnWidth(const char* S, size_t N, int TabSpaceCount) {
   return Col;
 }
 
+// Answer of FirstWrapRow for a line narrower than WrapByte, which stays whole.
+constexpr size_t NoWrapCut = static_cast<size_t>(-1);
+
 // The byte length of the first row when S[0..N) is cut by the wrap rule at WrapByte columns,
-// or N when the line is narrower than WrapByte and stays whole. The row ends with the
+// or NoWrapCut when the line is narrower than WrapByte. A line exactly WrapByte columns wide
+// is cut too: all of it goes to the first row and an empty row follows. The row ends with the
 // character that covers column WrapByte - 1, unless a double-byte character starts there:
 // then it moves to the next row.
 inline size_t FirstWrapRow(const char* S, size_t N, int WrapByte, int TabSpaceCount) {
@@ -37,5 +41,5 @@ inline size_t FirstWrapRow(const char* S, size_t N, int WrapByte, int TabSpaceCo
     Col += W;
     I += NB;
   }
-  return N;
+  return NoWrapCut;
 }

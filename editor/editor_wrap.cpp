@@ -18,7 +18,7 @@ void ForEachRow(const char* P, size_t N, bool Wrap, int WrapByte, int TabSpaceCo
   for (;;) {
     size_t Rest = N - Pos;
     size_t Take = FirstWrapRow(P + Pos, Rest, WrapByte, TabSpaceCount);
-    if (Take == Rest) {
+    if (Take == NoWrapCut) {
       Emit(Pos, Rest, raHardBreak);
       return;
     }
@@ -172,7 +172,7 @@ void TEditor::FillForward(int E, bool JoinOnly) {
     ForEachRow(Line.data(), Line.size(), Wrap, FWrapByte, FTabSpaceCount,
                [&](size_t Off, size_t N, int Attr) {
                  if (Off == 0 && N == Line.size()) {
-                   if (W != A) FRows->Put(W, Line);
+                   if (W != A || A != B) FRows->Put(W, Line);
                  } else {
                    FRows->Put(W, Line.substr(Off, N));
                  }
@@ -211,7 +211,7 @@ void TEditor::FillBackward(int E, int Rows) {
       size_t Off = Pieces[K].first, N = Pieces[K].second.first;
       int Attr = Pieces[K].second.second;
       if (Off == 0 && N == Line.size()) {
-        if (W != A) FRows->Put(W, Line);
+        if (W != A || A != B) FRows->Put(W, Line);
       } else {
         FRows->Put(W, Line.substr(Off, N));
       }
