@@ -31,9 +31,7 @@ void TRE_DFA::Run(int MaxStates) {
 
 void TRE_DFA::EpsilonClosure(TRE_NFAStateSet& Set) const {
   std::vector<int> Stack;
-  const int Count = FNFA->StateCount();
-  for (int N = 0; N < Count; ++N)
-    if (Set.Has(N)) Stack.push_back(N);
+  Set.ForEach([&Stack](int N) { Stack.push_back(N); });
   while (!Stack.empty()) {
     const int N = Stack.back();
     Stack.pop_back();
@@ -81,8 +79,7 @@ void TRE_DFA::Convert(int MaxStates) {
     Reachable.clear();
     ByRange.clear();
     const TRE_NFAStateSet& From = *State->StateSet;
-    for (int N = 0; N < NFACount; ++N) {
-      if (!From.Has(N)) continue;
+    From.ForEach([&](int N) {
       const auto& List = FNFA->Transitions(N);
       for (auto T = List.rbegin(); T != List.rend(); ++T) {
         if (T->IsEpsilon()) continue;
@@ -97,7 +94,7 @@ void TRE_DFA::Convert(int MaxStates) {
           Reachable.push_back(TReachable{T->Lo, T->Hi, std::move(Set)});
         }
       }
-    }
+    });
     for (auto R = Reachable.rbegin(); R != Reachable.rend(); ++R) {
       EpsilonClosure(*R->Set);
       TREDFAState* Target = Register(std::move(R->Set));

@@ -26,6 +26,13 @@ class TRE_NFAStateSet {
   bool Equals(const TRE_NFAStateSet& Other) const { return FBuffer == Other.FBuffer; }
   int Capacity() const { return static_cast<int>(FBuffer.size()); }
   const std::vector<uint8_t>& Buffer() const { return FBuffer; }
+  // Calls F(n) for each member n in ascending order, skipping empty bytes quickly.
+  template <typename TFunc>
+  void ForEach(TFunc F) const {
+    for (size_t I = 0; I < FBuffer.size(); ++I)
+      for (unsigned B = FBuffer[I]; B; B &= B - 1)
+        F(static_cast<int>(I * 8 + static_cast<unsigned>(__builtin_ctz(B))));
+  }
 
  private:
   std::vector<uint8_t> FBuffer;

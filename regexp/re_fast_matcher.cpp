@@ -1,13 +1,322 @@
-// The search tables and the fast searches.
+// The search tables and the fast searches. Every shortcut here keeps the matches of the
+// per-start walks; the tests compare the two on random patterns and texts.
 #include "regexp/re_fast_matcher.h"
 
-TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {}
+#include <algorithm>
+#include <cstring>
+
+#include "regexp/re_chars.h"
+
+namespace {
+
+// Tables beyond this many entries are not worth their memory; the plain walks then serve.
+constexpr size_t MaxTableEntries = size_t(8) << 20;
+// The forward-pass automaton is rebuilt from scratch when it reaches this many states.
+constexpr size_t MaxSearchStates = 4096;
+// Texts are zero-terminated, so the memchr/memmem scans go in chunks bounded by strnlen.
+constexpr size_t ScanChunk = size_t(1) << 16;
+
+inline bool IsLead(unsigned char B) { return IsDBCSLeadByte(B); }
+
+// Can a text produce this code? A lead byte alone only at the very end, a pair only with a
+// lead byte first and a non-zero second byte.
+bool IsTextCode(uint16_t Code) {
+  if (Code == 0) return false;
+  if (Code < 0x100) return !IsLead(static_cast<unsigned char>(Code));
+  return IsLead(static_cast<unsigned char>(Code >> 8)) && (Code & 0xFF) != 0;
+}
+
+// Whether Y (found by scanning from the boundary Anchor) starts a character: the position
+// after any non-lead byte is a boundary, and from there lead bytes pair up.
+inline bool IsBoundary(const unsigned char* Anchor, const unsigned char* Y) {
+  const unsigned char* Z = Y;
+  while (Z > Anchor && IsLead(Z[-1])) --Z;
+  return ((Y - Z) & 1) == 0;
+}
+
+inline const unsigned char* NextChar(const unsigned char* P) {
+  return (IsLead(*P) && P[1]) ? P + 2 : P + 1;
+}
+
+// The first Byte at or after P, or the terminator.
+const unsigned char* FindByte(const unsigned char* P, unsigned char Byte) {
+  for (;;) {
+    const size_t N = strnlen(reinterpret_cast<const char*>(P), ScanChunk);
+    if (const void* Hit = std::memchr(P, Byte, N)) return static_cast<const unsigned char*>(Hit);
+    if (N < ScanChunk) return P + N;
+    P += N;
+  }
+}
+
+// The first occurrence of Needle at or after P, or the terminator.
+const unsigned char* FindBytes(const unsigned char* P, const std::string& Needle) {
+  for (;;) {
+    const size_t N = strnlen(reinterpret_cast<const char*>(P), ScanChunk);
+    if (const void* Hit = memmem(P, N, Needle.data(), Needle.size()))
+      return static_cast<const unsigned char*>(Hit);
+    if (N < ScanChunk) return P + N;
+    P += N - (Needle.size() - 1);
+  }
+}
+
+}  // namespace
+
+TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
+  FStateCount = DFA.StateCount();
+  FStart = DFA.StartState()->Index;
+  FHasLHead = DFA.RegExpHasLHead();
+  FHasLTail = DFA.RegExpHasLTail();
+
+  // Classes: the codes between consecutive range ends behave alike in every state.
+  std::vector<uint8_t> Cut(0x10001, 0);
+  for (int S = 0; S < FStateCount; ++S)
+    for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next) {
+      Cut[T->Lo] = 1;
+      Cut[T->Hi + 1] = 1;
+    }
+  FClassOf.resize(0x10000);
+  int Class = 0;
+  for (uint32_t C = 0; C < 0x10000; ++C) {
+    if (C > 0 && Cut[C]) ++Class;
+    FClassOf[C] = static_cast<uint16_t>(Class);
+  }
+  FClassCount = Class + 1;
+  if (size_t(FClassCount) * size_t(FStateCount) > MaxTableEntries) return;
+
+  FNext.assign(size_t(FClassCount) * size_t(FStateCount), -1);
+  FAccepted.resize(FStateCount);
+  for (int S = 0; S < FStateCount; ++S) {
+    const TREDFAState* State = DFA.State(S);
+    FAccepted[S] = State->Accepted;
+    for (const TREDFATransition* T = State->Next; T; T = T->Next)
+      for (int K = FClassOf[T->Lo]; K <= FClassOf[T->Hi]; ++K)
+        FNext[size_t(S) * FClassCount + K] = T->TransitTo->Index;
+  }
+  FHeadClass = FClassOf[RELHeadCode];
+  FTailClass = FClassOf[RELTailCode];
+
+  // The first bytes of matches: a single byte, or the first byte of a pair (or a lead byte
+  // read alone at the end).
+  for (int B = 1; B < 256; ++B) {
+    bool Can = Step(FStart, FClassOf[B]) >= 0;
+    if (!Can && IsLead(static_cast<unsigned char>(B)))
+      for (int T = 1; T < 256 && !Can; ++T) Can = Step(FStart, FClassOf[(B << 8) | T]) >= 0;
+    FFirst[B] = Can;
+    if (Can) {
+      ++FFirstCount;
+      FFirstByte = static_cast<unsigned char>(B);
+    }
+  }
+
+  // The literal prefix: while the walk has exactly one way on, every match spells it.
+  for (const TREDFAState* S = DFA.StartState(); S && !S->Accepted && FPrefix.size() < 64;) {
+    const TREDFATransition* T = S->Next;
+    if (!T || T->Next || T->Lo != T->Hi || !IsTextCode(T->Lo)) break;
+    FPrefix += CharCodeToStr(T->Lo);
+    S = T->TransitTo;
+  }
+
+  FSearchSets.emplace_back();
+  FSearchIndex.emplace(std::vector<int>(), 0);
+  FSearchNext.assign(FClassCount, -2);
+  FSearchAccepted.push_back(0);
+  FUsable = true;
+}
+
+int TREFastMatcher::ReadClass(const unsigned char*& P, uint16_t& Code) const {
+  const unsigned char B = P[0];
+  if (IsLead(B) && P[1]) {
+    Code = static_cast<uint16_t>((B << 8) | P[1]);
+    P += 2;
+  } else {
+    Code = B;
+    if (B) ++P;
+  }
+  return FClassOf[Code];
+}
+
+const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) const {
+  const unsigned char* R = nullptr;
+  int S = FStart;
+  for (;;) {
+    if (FAccepted[S]) R = P;
+    if (!*P) break;
+    uint16_t Code;
+    S = Step(S, ReadClass(P, Code));
+    if (S < 0) break;
+  }
+  return R;
+}
+
+const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const {
+  if (FFirstCount > 200) return P;
+  const unsigned char* Anchor = P;
+  for (;;) {
+    const unsigned char* Y;
+    if (FPrefix.size() >= 2) {
+      Y = FindBytes(P, FPrefix);
+    } else if (FFirstCount == 1) {
+      Y = FindByte(P, FFirstByte);
+    } else {
+      Y = P;
+      while (*Y && !FFirst[*Y]) ++Y;
+    }
+    if (!*Y || IsBoundary(Anchor, Y)) return Y;
+    // Y is the second byte of a character: go on after it.
+    Anchor = P = Y + 1;
+  }
+}
+
+int TREFastMatcher::RegisterSearchSet(std::vector<int>&& Set) {
+  auto It = FSearchIndex.find(Set);
+  if (It != FSearchIndex.end()) return It->second;
+  const int Id = static_cast<int>(FSearchSets.size());
+  bool Accepted = false;
+  for (int Q : Set) Accepted = Accepted || FAccepted[Q];
+  FSearchIndex.emplace(Set, Id);
+  FSearchSets.push_back(std::move(Set));
+  FSearchNext.resize(FSearchNext.size() + FClassCount, -2);
+  FSearchAccepted.push_back(Accepted);
+  return Id;
+}
+
+int TREFastMatcher::SearchStep(int S, int Class) {
+  const size_t Slot = size_t(S) * FClassCount + Class;
+  if (FSearchNext[Slot] != -2) return FSearchNext[Slot];
+  // The walks alive before this character, and the one starting at it.
+  std::vector<int> Next;
+  for (int Q : FSearchSets[S])
+    if (const int T = Step(Q, Class); T >= 0) Next.push_back(T);
+  if (const int T = Step(FStart, Class); T >= 0) Next.push_back(T);
+  std::sort(Next.begin(), Next.end());
+  Next.erase(std::unique(Next.begin(), Next.end()), Next.end());
+  if (FSearchSets.size() >= MaxSearchStates || FSearchNext.size() > MaxTableEntries) {
+    // Start the automaton afresh; the state just computed is all the search needs now.
+    FSearchSets.resize(1);
+    FSearchIndex.clear();
+    FSearchIndex.emplace(std::vector<int>(), 0);
+    FSearchNext.assign(FClassCount, -2);
+    FSearchAccepted.resize(1);
+    return RegisterSearchSet(std::move(Next));
+  }
+  const int Id = RegisterSearchSet(std::move(Next));
+  FSearchNext[Slot] = Id;
+  return Id;
+}
+
+bool TREFastMatcher::WalkFrom(const unsigned char* From, const unsigned char* Limit,
+                              const char*& Start, const char*& End) const {
+  // Limit is where the first match ends, so a start before it matches; the walk goes on to
+  // the end all the same, which keeps it exact whatever happens.
+  (void)Limit;
+  for (const unsigned char* P = From; *P; P = NextChar(P)) {
+    if (const unsigned char* E = WalkPlain(P)) {
+      Start = reinterpret_cast<const char*>(P);
+      End = reinterpret_cast<const char*>(E);
+      return true;
+    }
+  }
+  return false;
+}
 
 void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const char*& End) {
   Start = End = nullptr;
+  const auto* P = reinterpret_cast<const unsigned char*>(Text);
+  if (FAccepted[FStart]) {
+    // The empty match at the first position, made as long as it goes.
+    Start = Text;
+    End = reinterpret_cast<const char*>(WalkPlain(P));
+    return;
+  }
+  for (;;) {
+    P = NextCandidate(P);
+    if (!*P) return;
+    // Run every walk that starts at or after From at once. No walk started before From is
+    // alive and none of them matched, so the first match starts at From or later.
+    const unsigned char* From = P;
+    int S = 0;
+    for (;;) {
+      if (!*P) return;  // no match ends anywhere after From
+      uint16_t Code;
+      S = SearchStep(S, ReadClass(P, Code));
+      if (FSearchAccepted[S]) {
+        WalkFrom(From, P, Start, End);
+        return;
+      }
+      if (S == 0) break;  // every walk died: look for the next start
+    }
+  }
+}
+
+const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int State,
+                                                  uint16_t Separator) const {
+  if (State < 0) return nullptr;
+  const unsigned char* R = nullptr;
+  for (;;) {
+    if (FAccepted[State]) R = P;
+    const unsigned char* Before = P;
+    uint16_t Code;
+    const int Class = ReadClass(P, Code);
+    if ((Code == 0 || Code == Separator) && Step(State, FTailClass) >= 0) R = Before;
+    if (Code == 0) break;
+    State = Step(State, Class);
+    if (State < 0) break;
+  }
+  return R;
+}
+
+const unsigned char* TREFastMatcher::MatchAtLineHead(const unsigned char* P, int State,
+                                                     uint16_t Separator) const {
+  if (!FHasLHead) return MatchLongest(P, State, Separator);
+  const unsigned char* H = MatchLongest(P, Step(State, FHeadClass), Separator);
+  const unsigned char* N = MatchLongest(P, State, Separator);
+  if (!H) return N;
+  return (N && N >= H) ? N : H;
 }
 
 void TREFastMatcher::SearchAnchored(const char* Text, uint16_t Separator, const char*& Start,
                                     const char*& End) {
-  Start = End = nullptr;
+  const auto* Base = reinterpret_cast<const unsigned char*>(Text);
+  Start = Text;
+  End = reinterpret_cast<const char*>(MatchAtLineHead(Base, FStart, Separator));
+  if (End) return;
+  Start = nullptr;
+  // When the start state can only take the line-head mark, a walk from inside a line dies
+  // at once: only the positions after LF need trying.
+  bool OnlyHead = !FAccepted[FStart];
+  for (int K = 0; K < FClassCount && OnlyHead; ++K)
+    if (K != FHeadClass && Step(FStart, K) >= 0) OnlyHead = false;
+  const unsigned char* P = Base;
+  const unsigned char* Anchor = Base;
+  while (*P) {
+    if (OnlyHead) {
+      const unsigned char* Y = FindByte(P, '\n');
+      if (!*Y) {
+        P = Y;
+        break;
+      }
+      if (!IsBoundary(Anchor, Y)) {
+        Anchor = P = Y + 1;
+        continue;
+      }
+      Anchor = P = Y;
+    } else if (const unsigned char* E = MatchLongest(P, FStart, Separator)) {
+      Start = reinterpret_cast<const char*>(P);
+      End = reinterpret_cast<const char*>(E);
+      return;
+    }
+    if (*P == '\n' && FHasLHead) {
+      if (const unsigned char* E = MatchAtLineHead(P + 1, FStart, Separator)) {
+        Start = reinterpret_cast<const char*>(P + 1);
+        End = reinterpret_cast<const char*>(E);
+        return;
+      }
+    }
+    P = NextChar(P);
+  }
+  if (FHasLTail && Step(FStart, FTailClass) >= 0) {
+    Start = End = reinterpret_cast<const char*>(P);
+  } else {
+    End = nullptr;
+  }
 }

@@ -1,8 +1,13 @@
-// Search tables made from a DFA: a class for every character code, a dense transition table,
-// and the prefilters that let a search skip text where no match can start.
+// Search tables made from a DFA, and searches that give exactly the matches of the per-start
+// walks (TMatchCORE's reference searches) in about one pass over the text: every character
+// code maps to a class, transitions are a dense table, a forward pass over all start
+// positions at once finds where the first match ends before any per-start walk, and a
+// first-character prefilter skips text where no match can start.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "regexp/re_dfa.h"
@@ -16,9 +21,58 @@ class TREFastMatcher {
   // False when the tables would be too large; the searches then use the plain walks.
   bool Usable() const { return FUsable; }
 
+  // The same contracts as TMatchCORE::SearchPlain and SearchAnchored; Separator is the code
+  // that ends a line for the line-tail mark (13 or 10).
   void SearchPlain(const char* Text, const char*& Start, const char*& End);
   void SearchAnchored(const char* Text, uint16_t Separator, const char*& Start, const char*& End);
 
+  int ClassCount() const { return FClassCount; }
+  int StateCount() const { return FStateCount; }
+  // States of the forward-pass automaton made so far (it is built as the text needs it).
+  int SearchStateCount() const { return static_cast<int>(FSearchSets.size()); }
+  // The bytes every match starts with ("" when there is no such literal prefix).
+  const std::string& Prefix() const { return FPrefix; }
+
  private:
+  // The next character's class; P moves past it. The terminator is never passed.
+  int ReadClass(const unsigned char*& P, uint16_t& Code) const;
+  int Step(int State, int Class) const { return FNext[State * FClassCount + Class]; }
+  // Longest match from P in the plain sense (no line marks), or nullptr.
+  const unsigned char* WalkPlain(const unsigned char* P) const;
+  // The first position at or after P (a character boundary) where a match could start, or
+  // the terminator.
+  const unsigned char* NextCandidate(const unsigned char* P) const;
+  // The per-start walks from From (a boundary) up to Limit; true when one matched.
+  bool WalkFrom(const unsigned char* From, const unsigned char* Limit, const char*& Start,
+                const char*& End) const;
+  int SearchStep(int S, int Class);
+  int RegisterSearchSet(std::vector<int>&& Set);
+
+  // The anchored search as TMatchCORE describes it, on the tables.
+  const unsigned char* MatchLongest(const unsigned char* P, int State, uint16_t Separator) const;
+  const unsigned char* MatchAtLineHead(const unsigned char* P, int State, uint16_t Separator) const;
+
   bool FUsable = false;
+  int FClassCount = 0;
+  int FStateCount = 0;
+  int FStart = 0;
+  int FHeadClass = 0;
+  int FTailClass = 0;
+  bool FHasLHead = false;
+  bool FHasLTail = false;
+  std::vector<uint16_t> FClassOf;  // 65536 entries: the class of each code
+  std::vector<int32_t> FNext;      // state * classes + class -> state, or -1
+  std::vector<uint8_t> FAccepted;
+  bool FFirst[256] = {};  // bytes at which a match can start
+  int FFirstCount = 0;
+  unsigned char FFirstByte = 0;
+  std::string FPrefix;
+
+  // The forward pass: each state is the set of DFA states of the walks still alive (those
+  // started before the current position), made when first needed.
+  std::vector<std::vector<int>> FSearchSets;
+  std::map<std::vector<int>, int> FSearchIndex;
+  std::vector<int32_t> FSearchNext;  // search state * classes + class -> state; -2 unknown
+  std::vector<uint8_t> FSearchAccepted;
+  bool FSearchOverflow = false;
 };

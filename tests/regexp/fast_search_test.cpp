@@ -1,0 +1,185 @@
+// The fast searches against the per-start walks: on random patterns (line marks, classes,
+// double-byte characters, the fuzzy dictionary) and random CP932 texts with CR, LF and
+// awkward bytes, every match of a scan through the text must be the same.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "regexp/awkstr.h"
+#include "regexp/re_dfa.h"
+#include "regexp/re_fast_matcher.h"
+
+namespace {
+
+std::string J(const char* Utf8) { return Utf8ToCp932(Utf8); }
+
+class TRandomCase {
+ public:
+  explicit TRandomCase(uint32_t Seed) : FRandom(Seed) {
+    // Pieces of text: ASCII, kana and kanji (表 ends in 0x5C, ソ too), half-width kana, line
+    // ends, and a lead byte followed by LF, which the engine reads as one character.
+    for (const char* U : {"a", "b", "c", "x", "@", " ", ">", "<", "\\", "\r\n", "\n", "\r"})
+      FPieces.push_back(U);
+    for (const char* U : {"あ", "ア", "表", "ソ", "東京", "東", "ｱ", "ｶﾞ", "Ａ", "ー"})
+      FPieces.push_back(J(U));
+    FPieces.push_back("\x81\n");
+    FPieces.push_back("\x82");  // a lead byte before an ASCII byte
+  }
+
+  std::string Pattern() {
+    std::string P;
+    const int Alternatives = Pick(3) + 1;
+    for (int I = 0; I < Alternatives; ++I) {
+      if (I) P += '|';
+      P += Term(0);
+    }
+    return P;
+  }
+
+  std::string Text() {
+    std::string T;
+    const int Pieces = Pick(30);
+    for (int I = 0; I < Pieces; ++I) T += FPieces[Pick(static_cast<int>(FPieces.size()))];
+    if (Pick(8) == 0) T += '\x82';  // a lead byte as the last byte
+    return T;
+  }
+
+  int Pick(int N) { return static_cast<int>(FRandom() % static_cast<uint32_t>(N)); }
+
+ private:
+  std::string Term(int Depth) {
+    std::string P;
+    const int Factors = Pick(4) + 1;
+    for (int I = 0; I < Factors; ++I) {
+      P += Primary(Depth);
+      switch (Pick(6)) {
+        case 0: P += '*'; break;
+        case 1: P += '+'; break;
+        case 2: P += '?'; break;
+        default: break;
+      }
+    }
+    return P;
+  }
+
+  std::string Primary(int Depth) {
+    static const char* const Chars[] = {"a", "b", "c", "x", "@", " ", ">", "<", "\\\\", "\\n"};
+    static const char* const Wide[] = {"あ", "ア", "表", "東京", "ｱ", "Ａ", "ー"};
+    static const char* const Classes[] = {"[abc]",   "[^a]",     "[^@ ]",
+                                          "[^>]",    "[a-c]",    "[^\\n]",
+                                          "[ァ-ヶ]", "[^あ-ん]", "[\\x81\\x40-\\x9FFC]"};
+    const int K = Pick(16);
+    if (K < 6) return Chars[Pick(10)];
+    if (K < 8) return J(Wide[Pick(7)]);
+    if (K < 10) return J(Classes[Pick(9)]);
+    if (K == 10) return ".";
+    if (K == 11) return "^";
+    if (K == 12) return "$";
+    if (Depth < 2) {
+      std::string G = "(" + Term(Depth + 1);
+      while (Pick(3) == 0) G += "|" + Term(Depth + 1);
+      return G + ")";
+    }
+    return "a";
+  }
+
+  std::mt19937 FRandom;
+  std::vector<std::string> FPieces;
+};
+
+// Every match of a scan: each search starts where the previous match ended, one character
+// on after an empty one.
+std::vector<std::pair<int, int>> AllMatches(TAWKStr& A, const std::string& Text) {
+  std::vector<std::pair<int, int>> Found;
+  size_t From = 0;
+  while (From <= Text.size()) {
+    int S = 0, L = 0;
+    if (A.Match(Text.substr(From), S, L) == 0) break;
+    const size_t At = From + static_cast<size_t>(S - 1);
+    Found.emplace_back(static_cast<int>(At), L);
+    From = At + static_cast<size_t>(L);
+    if (L == 0) {
+      if (From >= Text.size()) break;
+      From += (IsDBCSLeadByte(Text[From]) && From + 1 < Text.size()) ? 2 : 1;
+    }
+  }
+  return Found;
+}
+
+TEST(FastSearchTest, SameMatchesAsThePerStartWalks) {
+  TRandomCase Maker(4242);
+  TAWKStr Fast, Slow;
+  Slow.SetAccelerated(false);
+  int Compared = 0;
+  for (int N = 0; N < 3000; ++N) {
+    const std::string Pattern = Maker.Pattern();
+    const bool Fuzzy = Maker.Pick(5) == 0;
+    const TMatchCORE_LineSeparator Sep = Maker.Pick(2) ? mcls_CRLF : mcls_LF;
+    try {
+      for (TAWKStr* A : {&Fast, &Slow}) {
+        A->SetUseFuzzyCharDic(Fuzzy);
+        A->SetLineSeparator(Sep);
+        A->SetRegExp(Pattern);
+      }
+    } catch (const ERegExpParser& E) {
+      ASSERT_STREQ(E.what(), REMsgTooComplex) << Pattern;
+      continue;
+    }
+    for (int T = 0; T < 8; ++T) {
+      const std::string Text = Maker.Text();
+      ASSERT_EQ(AllMatches(Fast, Text), AllMatches(Slow, Text))
+          << "pattern «" << Pattern << "» text «" << Text << "» fuzzy " << Fuzzy << " LF "
+          << (Sep == mcls_LF);
+      ++Compared;
+    }
+  }
+  EXPECT_GT(Compared, 20000);
+}
+
+TEST(FastSearchTest, PrefilterKeepsCharacterBoundaries) {
+  // 表 is 0x95 0x5C and ソ is 0x83 0x5C: the backslash inside them is no match, and the
+  // 0x83 inside 0x82 0x83 (ペ... ) is not the start of a katakana.
+  struct {
+    const char* Pattern;
+    std::string Text;
+    int Start, Length;
+  } const Cases[] = {
+      {"\\\\x", J("表x表\\x"), 6, 2},
+      {"[ァ-ヶ]+", "\x82\x83\x41" + J("カタ"), 4, 4},
+      {"ab",
+       "\x81"
+       "ab\x81\x61"
+       "ab",
+       6, 2},
+      {"^a", "\x81\na\na", 5, 1},
+      {"@x", std::string(70000, 'a') + "@x", 70001, 2},
+  };
+  for (bool Accelerated : {true, false}) {
+    TAWKStr A;
+    A.SetAccelerated(Accelerated);
+    for (const auto& C : Cases) {
+      A.SetRegExp(J(C.Pattern));
+      int S = 0, L = 0;
+      A.Match(C.Text, S, L);
+      EXPECT_EQ(S, C.Start) << C.Pattern << " accelerated " << Accelerated;
+      EXPECT_EQ(L, C.Length) << C.Pattern << " accelerated " << Accelerated;
+    }
+  }
+}
+
+TEST(FastSearchTest, LiteralPrefix) {
+  TREParser Parser(J("東京(都|駅)"));
+  Parser.Run();
+  TRE_NFA NFA(&Parser, RELHeadCode, RELTailCode);
+  NFA.Run();
+  TRE_DFA DFA(&NFA);
+  DFA.Run();
+  TREFastMatcher M(DFA);
+  EXPECT_TRUE(M.Usable());
+  EXPECT_EQ(M.Prefix(), J("東京"));
+}
+
+}  // namespace
