@@ -1,0 +1,107 @@
+// The page store: the current page, the title list, the page index, page files and the
+// three state files, with the steps every page-storing command shares.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/title_list.h"
+#include "platform/rich_text_lines.h"
+#include "platform/strings.h"
+
+// The words that frame and strike out index records.
+extern const char* const kRecordMarker;   // "HYSBLUEXXENENE"
+extern const char* const kDeletedMarker;  // "hyshyshysxxx"
+
+// The state files, in the current directory.
+extern const char* const kCurrentPageFile;  // "PRO[-1]"
+extern const char* const kIndexFile;        // "PROXX"
+extern const char* const kTitleFile;        // "PROZZ"
+
+// The messages the store shows.
+extern const char* const kMsgEmptyFirstLine;
+extern const char* const kMsgTitleInUse;
+extern const char* const kMsgSwitchFailed;
+
+// What the store needs of the editor that holds the current page.
+class TPageEditor {
+ public:
+  virtual ~TPageEditor() = default;
+  virtual TStrings& Lines() = 0;
+  // The whole text, as the line view gives it in one piece.
+  virtual std::string Text() { return Lines().GetTextStr(); }
+  virtual void SetText(const std::string& S) { Lines().SetTextStr(S); }
+  // Caret to a byte offset of the whole text (0 = start).
+  virtual void SetSelStart(int Pos) = 0;
+  virtual void SetFocus() = 0;
+};
+
+// True for a page-file name the store is willing to open or delete: "qe", an optional
+// "-", then one to ten ASCII digits. Anything else may name a file that is not ours.
+bool IsPageFileName(const std::string& Name);
+
+// Reads a page file named by the index. Only a valid page-file name that is a regular file
+// in the current directory is read, and a symbolic link is not followed; anything else
+// raises EFileError without opening it.
+std::string ReadPageFile(const std::string& Name);
+
+class TPageStore {
+ public:
+  TPageStore(TPageEditor& Editor, TTitleList& Titles, TRichTextLines& Index, TStrings& Scratch);
+  TPageStore(const TPageStore&) = delete;
+  TPageStore& operator=(const TPageStore&) = delete;
+
+  // Whether pages get an automatic title (the automatic-title check box).
+  std::function<bool()> AutoTitle;
+
+  // The page-file name generator's seed; 0 at start and never taken from the clock.
+  uint32_t RandSeed() const { return FRandSeed; }
+  void SetRandSeed(uint32_t Seed) { FRandSeed = Seed; }
+
+  // Makes sure the current (non-empty) page has a title not yet in use, inserting the
+  // automatic title when that is on; false after a refusing message.
+  bool CheckTitle();
+  // The local date and time as a title.
+  std::string AutomaticTitle() const;
+  // A page-file name no file uses yet.
+  std::string NewPageFileName();
+  // Stores the current page under FileName; ExtraMarker for a store caused by a file drop.
+  // Answers where its title went in the title list.
+  int StoreCurrentPage(const std::string& FileName, bool ExtraMarker);
+
+  // The New command.
+  void Button1Click();
+  // The title list's selection moved to Chosen (by mouse or keyboard).
+  void ListBox1Click(int Chosen);
+  // The backup: the three state files as they are.
+  void Timer1Timer();
+
+  // The index rebuilt from the title list: for each title a record marker followed by the
+  // title and file-name lines of every record of that title (compared with letter case), in
+  // index order; then one closing marker. Linear in the sizes of both lists.
+  void CompactIndex(TStrings& Out) const;
+
+  // Start: the current page, the index and the title list from the state files (a file that
+  // is missing or unreadable leaves its part empty), then the deleted markers purged.
+  void ReadStateFiles();
+  // Removes every index line equal to the deleted marker ignoring letter case.
+  void PurgeDeletedMarkers();
+
+  TPageEditor& Editor() { return FEditor; }
+  TTitleList& Titles() { return FTitles; }
+  TRichTextLines& Index() { return FIndex; }
+
+ private:
+  // The index line of T's record: the first line equal to T (ignoring letter case) that
+  // follows a record marker, else the first line equal to T at all; -1 when there is none.
+  int FindTitleLine(const std::string& T) const;
+  bool TitleInUse(const std::string& T) const;
+  void DeleteEmptyFirstTitle();
+
+  TPageEditor& FEditor;
+  TTitleList& FTitles;
+  TRichTextLines& FIndex;
+  TStrings& FScratch;
+  uint32_t FRandSeed = 0;
+};

@@ -1,0 +1,87 @@
+// The sorted title list and the notifications its view follows.
+#include "app/title_list.h"
+
+#include <algorithm>
+
+#include "platform/exception.h"
+#include "platform/locale_text.h"
+
+namespace {
+bool Less(const std::string& A, const std::string& B) { return CompareTextLocale(A, B) < 0; }
+}  // namespace
+
+TTitleList::TTitleList() = default;
+
+void TTitleList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+}
+
+std::string TTitleList::Get(int Index) const { return Ref(Index); }
+
+const std::string& TTitleList::Ref(int Index) const {
+  CheckIndex(Index);
+  return FItems[static_cast<size_t>(Index)];
+}
+
+void TTitleList::Insert(int /*Index*/, const std::string& S) { Add(S); }
+
+int TTitleList::Add(const std::string& S) {
+  auto It = std::upper_bound(FItems.begin(), FItems.end(), S, Less);
+  int Index = static_cast<int>(It - FItems.begin());
+  FItems.insert(It, S);
+  if (FItemIndex >= Index) ++FItemIndex;
+  if (FView) FView->ItemInserted(Index, S);
+  return Index;
+}
+
+void TTitleList::Delete(int Index) {
+  CheckIndex(Index);
+  FItems.erase(FItems.begin() + Index);
+  if (FItemIndex == Index)
+    FItemIndex = -1;
+  else if (FItemIndex > Index)
+    --FItemIndex;
+  if (FView) FView->ItemDeleted(Index);
+}
+
+void TTitleList::Clear() {
+  FItems.clear();
+  FItemIndex = -1;
+  if (FView) FView->ItemsReset();
+}
+
+int TTitleList::IndexOf(const std::string& S) const {
+  for (size_t I = 0; I < FItems.size(); ++I)
+    if (CompareTextCp932(FItems[I], S) == 0) return static_cast<int>(I);
+  return -1;
+}
+
+std::string TTitleList::GetTextStr() const {
+  size_t Len = 0;
+  for (auto& S : FItems) Len += S.size() + 2;
+  std::string Out;
+  Out.reserve(Len);
+  for (auto& S : FItems) {
+    Out += S;
+    Out += "\r\n";
+  }
+  return Out;
+}
+
+void TTitleList::SetTextStr(const std::string& S) {
+  size_t Nul = S.find('\0');
+  auto Lines = SplitLines(Nul == std::string::npos ? S : S.substr(0, Nul));
+  // one by one at the sorted place, after equals, is exactly a stable sort
+  if (!std::is_sorted(Lines.begin(), Lines.end(), Less))
+    std::stable_sort(Lines.begin(), Lines.end(), Less);
+  FItems = std::move(Lines);
+  FItemIndex = -1;
+  if (FView) FView->ItemsReset();
+}
+
+void TTitleList::SetItemIndex(int Index) {
+  if (Index < -1 || Index >= Count()) Index = -1;
+  if (Index == FItemIndex) return;
+  FItemIndex = Index;
+  if (FView) FView->ItemIndexChanged(Index);
+}

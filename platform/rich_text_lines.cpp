@@ -1,0 +1,300 @@
+// Rich Text Format for line lists: a plain writer and a forgiving, non-recursive reader.
+#include "platform/rich_text_lines.h"
+
+#include <cstring>
+
+#include "platform/codepage.h"
+
+namespace {
+
+const char kHex[] = "0123456789abcdef";
+
+void AppendHexByte(std::string& Out, unsigned char B) {
+  Out += "\\'";
+  Out += kHex[B >> 4];
+  Out += kHex[B & 15];
+}
+
+int HexValue(char C) {
+  if (C >= '0' && C <= '9') return C - '0';
+  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
+  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
+  return -1;
+}
+
+bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+// Groups whose text is not part of the document body.
+bool IsSkippedDestination(const std::string& Word) {
+  static const char* const kWords[] = {"fonttbl",
+                                       "colortbl",
+                                       "stylesheet",
+                                       "info",
+                                       "pict",
+                                       "object",
+                                       "header",
+                                       "headerl",
+                                       "headerr",
+                                       "headerf",
+                                       "footer",
+                                       "footerl",
+                                       "footerr",
+                                       "footerf",
+                                       "footnote",
+                                       "fldinst",
+                                       "listtable",
+                                       "listoverridetable",
+                                       "revtbl",
+                                       "rsidtbl",
+                                       "filetbl",
+                                       "themedata",
+                                       "colorschememapping",
+                                       "latentstyles",
+                                       "datastore",
+                                       "xmlnstbl",
+                                       "generator",
+                                       "pgdsctbl",
+                                       "nonshppict",
+                                       "bkmkstart",
+                                       "bkmkend",
+                                       "annotation",
+                                       "atnid",
+                                       "atnauthor"};
+  for (const char* W : kWords)
+    if (Word == W) return true;
+  return false;
+}
+
+// Appends the CP932 form of one Unicode character ('?' when CP932 has none).
+void AppendUnicode(std::string& Out, uint32_t U) {
+  std::string Utf8;
+  if (U < 0x80) {
+    Utf8 += static_cast<char>(U);
+  } else if (U < 0x800) {
+    Utf8 += static_cast<char>(0xC0 | (U >> 6));
+    Utf8 += static_cast<char>(0x80 | (U & 0x3F));
+  } else if (U < 0x10000) {
+    Utf8 += static_cast<char>(0xE0 | (U >> 12));
+    Utf8 += static_cast<char>(0x80 | ((U >> 6) & 0x3F));
+    Utf8 += static_cast<char>(0x80 | (U & 0x3F));
+  } else {
+    Utf8 += static_cast<char>(0xF0 | (U >> 18));
+    Utf8 += static_cast<char>(0x80 | ((U >> 12) & 0x3F));
+    Utf8 += static_cast<char>(0x80 | ((U >> 6) & 0x3F));
+    Utf8 += static_cast<char>(0x80 | (U & 0x3F));
+  }
+  Out += Utf8ToCp932(Utf8);
+}
+
+struct TGroupState {
+  bool Skip = false;
+  int UnicodeSkip = 1;  // \ucN: fallback characters that follow a \uN
+};
+
+}  // namespace
+
+std::string RichTextFromLines(const std::vector<std::string>& Lines) {
+  std::string Out =
+      "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1041"
+      "{\\fonttbl{\\f0\\fmodern\\fcharset128 MS Gothic;}}\r\n"
+      "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+  for (const auto& Line : Lines) {
+    const size_t N = Line.size();
+    for (size_t I = 0; I < N; ++I) {
+      auto B = static_cast<unsigned char>(Line[I]);
+      if (IsDBCSLeadByte(B) && I + 1 < N) {
+        // both bytes escaped: a trail byte may look like '\\', '{' or '}'
+        AppendHexByte(Out, B);
+        AppendHexByte(Out, static_cast<unsigned char>(Line[++I]));
+      } else if (B == '\t') {
+        Out += "\\tab ";
+      } else if (B == '\\' || B == '{' || B == '}') {
+        Out += '\\';
+        Out += static_cast<char>(B);
+      } else if (B < 0x20 || B >= 0x7F) {
+        AppendHexByte(Out, B);
+      } else {
+        Out += static_cast<char>(B);
+      }
+    }
+    Out += "\\par\r\n";
+  }
+  Out += "}\r\n";
+  return Out;
+}
+
+bool LooksLikeRichText(const std::string& Bytes) { return Bytes.compare(0, 5, "{\\rtf") == 0; }
+
+std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
+  std::vector<std::string> Lines;
+  std::string Line;
+  std::vector<TGroupState> Stack;  // the states of the enclosing groups, on the heap
+  TGroupState Cur;
+  bool Closed = false;
+  bool GroupStart = false;  // just after '{': a destination word may follow
+  int PendingFallback = 0;  // characters of a \uN fallback still to drop
+  uint32_t HighSurrogate = 0;
+  const size_t N = Bytes.size();
+  size_t I = 0;
+
+  auto Emit = [&](char C) {
+    if (Cur.Skip) return;
+    if (PendingFallback > 0) {
+      --PendingFallback;
+      return;
+    }
+    Line += C;
+  };
+  auto EndParagraph = [&] {
+    if (Cur.Skip) return;
+    Lines.push_back(std::move(Line));
+    Line.clear();
+  };
+
+  while (I < N && !Closed) {
+    char C = Bytes[I];
+    if (C == '{') {
+      Stack.push_back(Cur);
+      GroupStart = true;
+      PendingFallback = 0;
+      ++I;
+      continue;
+    }
+    if (C == '}') {
+      if (!Stack.empty()) {
+        Cur = Stack.back();
+        Stack.pop_back();
+        if (Stack.empty()) Closed = true;  // the document's own group ended
+      }
+      GroupStart = false;
+      PendingFallback = 0;
+      ++I;
+      continue;
+    }
+    bool AtGroupStart = GroupStart;
+    GroupStart = false;
+    if (C == '\r' || C == '\n') {
+      ++I;
+      continue;
+    }
+    if (C != '\\') {
+      Emit(C);
+      ++I;
+      continue;
+    }
+    // a control word or symbol
+    ++I;
+    if (I >= N) break;
+    char S = Bytes[I];
+    if (!IsLetter(S)) {
+      ++I;
+      switch (S) {
+        case '\'': {
+          int Hi = I < N ? HexValue(Bytes[I]) : -1;
+          int Lo = I + 1 < N ? HexValue(Bytes[I + 1]) : -1;
+          if (Hi >= 0 && Lo >= 0) {
+            Emit(static_cast<char>(Hi * 16 + Lo));
+            I += 2;
+          }
+          break;
+        }
+        case '\\':
+        case '{':
+        case '}': Emit(S); break;
+        case '~': Emit(' '); break;
+        case '_': Emit('-'); break;
+        case '*':
+          if (AtGroupStart) Cur.Skip = true;  // an optional destination we do not know
+          break;
+        case '\r':
+        case '\n': EndParagraph(); break;
+        default: break;  // \- and other symbols carry no text
+      }
+      continue;
+    }
+    size_t WordStart = I;
+    while (I < N && IsLetter(Bytes[I]) && I - WordStart < 32) ++I;
+    std::string Word(Bytes, WordStart, I - WordStart);
+    while (I < N && IsLetter(Bytes[I])) ++I;  // an absurdly long word: drop the rest
+    bool HasParam = false;
+    bool Negative = false;
+    long long Param = 0;
+    if (I < N && Bytes[I] == '-' && I + 1 < N && IsDigit(Bytes[I + 1])) {
+      Negative = true;
+      ++I;
+    }
+    while (I < N && IsDigit(Bytes[I])) {
+      if (Param < 100000000) Param = Param * 10 + (Bytes[I] - '0');
+      HasParam = true;
+      ++I;
+    }
+    if (Negative) Param = -Param;
+    if (I < N && Bytes[I] == ' ') ++I;
+
+    if (AtGroupStart && IsSkippedDestination(Word)) {
+      Cur.Skip = true;
+    } else if (Word == "par" || Word == "line" || Word == "row" || Word == "sect" ||
+               Word == "page") {
+      EndParagraph();
+    } else if (Word == "tab" || Word == "cell") {
+      Emit('\t');
+    } else if (Word == "uc" && HasParam) {
+      Cur.UnicodeSkip = Param < 0 ? 0 : static_cast<int>(Param > 16 ? 16 : Param);
+    } else if (Word == "u" && HasParam) {
+      uint32_t U = static_cast<uint32_t>(Param < 0 ? Param + 65536 : Param) & 0xFFFF;
+      if (!Cur.Skip) {
+        if (U >= 0xD800 && U <= 0xDBFF) {
+          HighSurrogate = U;
+        } else {
+          if (U >= 0xDC00 && U <= 0xDFFF) {
+            U = HighSurrogate ? 0x10000 + ((HighSurrogate - 0xD800) << 10) + (U - 0xDC00) : '?';
+          }
+          HighSurrogate = 0;
+          PendingFallback = 0;
+          AppendUnicode(Line, U);
+        }
+        PendingFallback = Cur.UnicodeSkip;
+      }
+    } else if (Word == "bin" && HasParam && Param > 0) {
+      size_t Skip = static_cast<size_t>(Param);
+      I = Skip > N - I ? N : I + Skip;
+    } else if (Word == "emdash" || Word == "endash") {
+      Emit('-');
+    } else if (Word == "lquote" || Word == "rquote") {
+      Emit('\'');
+    } else if (Word == "ldblquote" || Word == "rdblquote") {
+      Emit('"');
+    }
+  }
+  // a finished document may end its last paragraph without \par; a cut-off one loses it
+  if (Closed && !Line.empty()) Lines.push_back(std::move(Line));
+  return Lines;
+}
+
+std::vector<std::string> LinesFromRichOrPlainText(const std::string& Bytes) {
+  if (LooksLikeRichText(Bytes)) return LinesFromRichText(Bytes);
+  size_t Nul = Bytes.find('\0');
+  return SplitLines(Nul == std::string::npos ? Bytes : Bytes.substr(0, Nul));
+}
+
+void TRichTextLines::LoadFromFile(const std::string& FileName) {
+  auto Lines = LinesFromRichOrPlainText(ReadFileBytes(FileName));
+  BeginUpdate();
+  try {
+    Clear();
+    AppendEmpty(static_cast<int>(Lines.size()));
+    for (size_t I = 0; I < Lines.size(); ++I) Put(static_cast<int>(I), Lines[I]);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TRichTextLines::SaveToFile(const std::string& FileName) const {
+  std::vector<std::string> Lines;
+  Lines.reserve(static_cast<size_t>(Count()));
+  for (int I = 0, N = Count(); I < N; ++I) Lines.push_back(Ref(I));
+  WriteFileAtomic(FileName, RichTextFromLines(Lines));
+}

@@ -1,0 +1,120 @@
+// The rich-text line list: our own documents round-trip, other programs' documents are read.
+#include "platform/rich_text_lines.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/exception.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(RichTextLines, RoundTripsAwkwardLines) {
+  const Lines Cases[] = {
+      {},
+      {""},
+      {"", "", ""},
+      {"HYSBLUEXXENENE", "abc", "qe123", "HYSBLUEXXENENE"},
+      {"back\\slash {braces} }{", "\ttab\tx", "  leading and trailing  "},
+      // 0x95 0x5C is a double-byte character whose trail byte is a backslash
+      {"\x95\x5C\x8E\xA6", "\x82\xA0\x82\xA2", "\x83\x7B\x83\x7D{x}"},
+      {std::string("nul\0inside", 10), "\x7F\x01\x1F", "\xA6\xDF half-width kana"},
+      {"par\\par not a paragraph", "\\'41 stays text"},
+  };
+  for (const auto& L : Cases) {
+    std::string Doc = RichTextFromLines(L);
+    EXPECT_TRUE(LooksLikeRichText(Doc));
+    for (unsigned char C : Doc) EXPECT_LT(C, 0x80) << "the document stays 7-bit";
+    EXPECT_EQ(LinesFromRichText(Doc), L) << Doc;
+  }
+}
+
+struct TReadCase {
+  const char* Name;
+  std::string Doc;
+  Lines Expected;
+};
+
+TEST(RichTextLines, ReadsOtherProgramsDocuments) {
+  const TReadCase Cases[] = {
+      {"wordpad-like",
+       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+       "{\\colortbl ;\\red255\\green0\\blue0;}\r\n{\\*\\generator Riched20 10.0;}"
+       "\\viewkind4\\uc1\\pard\\f0\\fs20 first\\par\r\nsecond\\par\r\n}",
+       {"first", "second"}},
+      {"last paragraph without par", "{\\rtf1 one\\par two}", {"one", "two"}},
+      {"unicode with fallback", "{\\rtf1\\uc1 \\u12354?\\u-257?x\\par}", {"\x82\xA0?x"}},
+      {"unicode uc2 and uc0",
+       "{\\rtf1{\\uc2\\u12354??}{\\uc0\\u12354}y\\par}",
+       {"\x82\xA0\x82\xA0y"}},
+      {"surrogate pair becomes ?", "{\\rtf1\\u-10179?\\u-8704?z\\par}", {"?z"}},
+      {"hex bytes",
+       "{\\rtf1\\'82\\'a0\\'41\\par}",
+       {"\x82\xA0"
+        "A"}},
+      {"nested groups keep text", "{\\rtf1{{{\\b a}}b}{\\i c}\\par}", {"abc"}},
+      {"unknown star destination skipped",
+       "{\\rtf1{\\*\\foo {nested} hidden}shown\\par}",
+       {"shown"}},
+      {"info and pict skipped", "{\\rtf1{\\info{\\title T}}{\\pict 0a0b}text\\par}", {"text"}},
+      {"line tab and symbols", "{\\rtf1 a\\line b\\tab c\\~d\\_e\\-f\\par}", {"a", "b\tc d-ef"}},
+      {"bin skips raw bytes", "{\\rtf1 a{\\bin4 \\par}b\\par}", {"ab"}},
+      {"extra closing braces", "{\\rtf1 a\\par}}}} b\\par", {"a"}},
+      {"cut off: unfinished paragraph dropped", "{\\rtf1 a\\par qe12", {"a"}},
+      {"cut off inside a control word", "{\\rtf1 a\\par b\\pa", {"a"}},
+      {"cut off after a backslash", "{\\rtf1 a\\par\\", {"a"}},
+      {"bad hex ignored", "{\\rtf1 x\\'zzy\\'4\\par}", {"xzzy4"}},
+      {"huge parameter", "{\\rtf1\\fs99999999999999999999 a\\u99999999999999 \\par}", {"a?"}},
+      {"backslash newline is a paragraph", "{\\rtf1 a\\\nb\\par}", {"a", "b"}},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(LinesFromRichText(C.Doc), C.Expected) << C.Name;
+}
+
+TEST(RichTextLines, DeepNestingNeedsNoStack) {
+  std::string Open = "{\\rtf1 a\\par " + std::string(100000, '{') + "b\\par";
+  EXPECT_EQ(LinesFromRichText(Open), (Lines{"a", "b"}));
+  std::string Balanced =
+      "{\\rtf1 " + std::string(100000, '{') + "x\\par" + std::string(100000, '}') + "}";
+  EXPECT_EQ(LinesFromRichText(Balanced), (Lines{"x"}));
+}
+
+TEST(RichTextLines, PlainTextFallback) {
+  const std::pair<std::string, Lines> Cases[] = {
+      {"", {}},
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"HYSBLUEXXENENE\r\nt\r\nqe1\r\nHYSBLUEXXENENE\r\n",
+       {"HYSBLUEXXENENE", "t", "qe1", "HYSBLUEXXENENE"}},
+      {std::string("a\r\nb\0garbage\r\nmore", 20), {"a", "b"}},
+      {" {\\rtf1 not at the start", {" {\\rtf1 not at the start"}},
+  };
+  for (const auto& [Bytes, Expected] : Cases) EXPECT_EQ(LinesFromRichOrPlainText(Bytes), Expected);
+}
+
+TEST(RichTextLines, FileRoundTripAndAtomicSave) {
+  char Dir[] = "/tmp/rtlXXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  std::string Name = std::string(Dir) + "/PROXX";
+  TRichTextLines L;
+  L.Add("HYSBLUEXXENENE");
+  L.Add("\x83\x81\x83\x82");
+  L.SaveToFile(Name);
+  TRichTextLines Back;
+  Back.LoadFromFile(Name);
+  EXPECT_EQ(Back.Text(), L.Text());
+  // plain text in the same file reads the same
+  { std::ofstream(Name, std::ios::binary) << L.Text(); }
+  Back.Clear();
+  Back.LoadFromFile(Name);
+  EXPECT_EQ(Back.Text(), L.Text());
+  EXPECT_THROW(Back.LoadFromFile(std::string(Dir) + "/missing"), EFileError);
+  // a save into a directory that is gone fails and says so
+  EXPECT_THROW(L.SaveToFile(std::string(Dir) + "/no/such/PROXX"), EFileError);
+  std::remove(Name.c_str());
+  rmdir(Dir);
+}
+
+}  // namespace
