@@ -132,3 +132,5 @@ void TMatchCORE::SearchAnchored(const char* Text, const char*& Start, const char
 void TMatchCORE::SearchLines(const char* Text, const char*& Start, const char*& End) const {
   SearchLinesReference(Text, Start, End);
 }
+
+int TMatchCORE::SearchAutomatonStates() const { return CurrentFastMatcher().SearchStateCount(); }

@@ -39,6 +39,8 @@ class TMatchCORE : public TRegularExpression {
   // On by default; off makes SearchPlain and SearchAnchored use the reference walks.
   bool Accelerated() const { return FAccelerated; }
   void SetAccelerated(bool Value) { FAccelerated = Value; }
+  // States of the fast search's forward-pass automaton made so far for the current pattern.
+  int SearchAutomatonStates() const;
 
  private:
   void SearchLinesReference(const char* Text, const char*& Start, const char*& End) const;

@@ -13,8 +13,10 @@ namespace {
 constexpr size_t MaxTableEntries = size_t(8) << 20;
 // The forward-pass automaton is rebuilt from scratch when it reaches this many states.
 constexpr size_t MaxSearchStates = 4096;
-// Texts are zero-terminated, so the memchr/memmem scans go in chunks bounded by strnlen.
-constexpr size_t ScanChunk = size_t(1) << 16;
+// Texts are zero-terminated, so the memchr/memmem scans go in chunks bounded by strnlen;
+// the chunks start small, since a hit is often near, and grow.
+constexpr size_t FirstScanChunk = 128;
+constexpr size_t MaxScanChunk = size_t(1) << 16;
 
 inline bool IsLead(unsigned char B) { return IsDBCSLeadByte(B); }
 
@@ -40,21 +42,21 @@ inline const unsigned char* NextChar(const unsigned char* P) {
 
 // The first Byte at or after P, or the terminator.
 const unsigned char* FindByte(const unsigned char* P, unsigned char Byte) {
-  for (;;) {
-    const size_t N = strnlen(reinterpret_cast<const char*>(P), ScanChunk);
+  for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
+    const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
     if (const void* Hit = std::memchr(P, Byte, N)) return static_cast<const unsigned char*>(Hit);
-    if (N < ScanChunk) return P + N;
+    if (N < Chunk) return P + N;
     P += N;
   }
 }
 
 // The first occurrence of Needle at or after P, or the terminator.
 const unsigned char* FindBytes(const unsigned char* P, const std::string& Needle) {
-  for (;;) {
-    const size_t N = strnlen(reinterpret_cast<const char*>(P), ScanChunk);
+  for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
+    const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
     if (const void* Hit = memmem(P, N, Needle.data(), Needle.size()))
       return static_cast<const unsigned char*>(Hit);
-    if (N < ScanChunk) return P + N;
+    if (N < Chunk) return P + N;
     P += N - (Needle.size() - 1);
   }
 }

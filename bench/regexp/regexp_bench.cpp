@@ -1,0 +1,231 @@
+// Measures the matcher against Oniguruma (Shift-JIS) and memmem on generated CP932 text:
+// match counts, throughput and the ratios between them, compile time and automaton sizes.
+#include <oniguruma.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "regexp/awkstr.h"
+#include "regexp/re_fast_matcher.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+std::string J(const char* Utf8) { return Utf8ToCp932(Utf8); }
+
+// Text pieces: hiragana, katakana, kanji (sometimes 東京), ASCII words, HTML tags, half-width
+// kana, and double-byte characters whose second byte is 0x5C or 0x40.
+struct TTextMaker {
+  explicit TTextMaker(uint32_t Seed, bool Spaces) : Random(Seed) {
+    for (const char* U : {"これは", "ひらがなの", "ぶんしょうです", "そして", "ことば"}) Add(U);
+    for (const char* U : {"カタカナ", "データ", "ヴァイオリン", "メモ", "テキスト"}) Add(U);
+    for (const char* U : {"日本語", "漢字", "検索", "正規表現", "大阪", "京都", "東北"}) Add(U);
+    for (const char* U : {"表示", "ソース", "十能", "予申", "　", "ァ", "院", "ｱｲｳｴｵ", "ﾃｷｽﾄ"})
+      Add(U);
+    for (const char* U : {"<p>", "</p>", "<a href=\"x.html\">", "</a>", "<b>", "</b>"}) Add(U);
+    for (const char* U : {"abc", "Hello", "world", "x=1;", "ABC", "ａｂｃ", "12345"}) Add(U);
+    if (Spaces) Add(" ");
+    Tokyo = J("東京");
+  }
+  void Add(const char* U) { Pieces.push_back(J(U)); }
+
+  // Size bytes of lines of LineMin..LineMax bytes (each without its CR LF).
+  std::string Make(size_t Size, size_t LineMin, size_t LineMax) {
+    std::string T;
+    T.reserve(Size + LineMax + 64);
+    while (T.size() < Size) {
+      const size_t Length = LineMin + Random() % (LineMax - LineMin + 1);
+      const size_t LineStart = T.size();
+      while (T.size() - LineStart < Length) {
+        if (Random() % 64 == 0)
+          T += Tokyo;
+        else
+          T += Pieces[Random() % Pieces.size()];
+      }
+      T += "\r\n";
+    }
+    return T;
+  }
+
+  std::mt19937 Random;
+  std::vector<std::string> Pieces;
+  std::string Tokyo;
+};
+
+inline const char* NextCharOf(const char* P) {
+  return (IsDBCSLeadByte(*P) && P[1]) ? P + 2 : P + 1;
+}
+
+// Every match: each search starts where the previous one ended, one character on after an
+// empty match.
+long CountOurs(const TAWKStr& A, const std::string& Text) {
+  const bool Anchored = A.HasLineHead() || A.HasLineTail();
+  long Count = 0;
+  const char* P = Text.c_str();
+  const char* const End = P + Text.size();
+  while (P <= End) {
+    const char *S, *E;
+    if (Anchored)
+      A.SearchAnchored(P, S, E);
+    else
+      A.SearchPlain(P, S, E);
+    if (!S) break;
+    ++Count;
+    P = E;
+    if (S == E) {
+      if (P == End) break;
+      P = NextCharOf(P);
+    }
+  }
+  return Count;
+}
+
+long CountOnig(regex_t* Reg, const std::string& Text, OnigRegion* Region) {
+  long Count = 0;
+  const auto* Base = reinterpret_cast<const UChar*>(Text.c_str());
+  const UChar* End = Base + Text.size();
+  const UChar* P = Base;
+  while (P <= End) {
+    const int R = onig_search(Reg, Base, End, P, End, Region, ONIG_OPTION_NONE);
+    if (R < 0) break;
+    ++Count;
+    const UChar* S = Base + Region->beg[0];
+    P = Base + Region->end[0];
+    if (S == P) {
+      if (P == End) break;
+      P = reinterpret_cast<const UChar*>(NextCharOf(reinterpret_cast<const char*>(P)));
+    }
+  }
+  return Count;
+}
+
+long CountMemmem(const std::string& Needle, const std::string& Text) {
+  long Count = 0;
+  const char* P = Text.data();
+  const char* End = P + Text.size();
+  while (const void* Hit = memmem(P, size_t(End - P), Needle.data(), Needle.size())) {
+    ++Count;
+    P = static_cast<const char*>(Hit) + Needle.size();
+  }
+  return Count;
+}
+
+// Best of three, in seconds.
+double Time(const std::function<long()>& Run, long& Result) {
+  double Best = 1e30;
+  for (int I = 0; I < 3; ++I) {
+    const auto T0 = TClock::now();
+    Result = Run();
+    Best = std::min(Best, std::chrono::duration<double>(TClock::now() - T0).count());
+  }
+  return Best;
+}
+
+regex_t* CompileOnig(const std::string& Pattern) {
+  regex_t* Reg = nullptr;
+  OnigErrorInfo Info;
+  const auto* P = reinterpret_cast<const UChar*>(Pattern.data());
+  const int R = onig_new(&Reg, P, P + Pattern.size(), ONIG_OPTION_NONE, ONIG_ENCODING_SJIS,
+                         ONIG_SYNTAX_RUBY, &Info);
+  if (R != ONIG_NORMAL) {
+    std::fprintf(stderr, "onig_new failed for a pattern (%d)\n", R);
+    return nullptr;
+  }
+  return Reg;
+}
+
+struct TWorkload {
+  const char* Name;
+  std::string Ours;  // our pattern
+  std::string Peer;  // the same search in Oniguruma's syntax
+  bool Fuzzy;
+  bool Literal;
+};
+
+void Measure(const TWorkload& W, const char* TextName, const std::string& Text) {
+  TAWKStr A;
+  A.SetRegExp(W.Ours);
+  if (W.Fuzzy) A.SetUseFuzzyCharDic(true);
+  long Ours = 0, Peer = -1, Mem = -1;
+  const double TOurs = Time([&] { return CountOurs(A, Text); }, Ours);
+  double TPeer = 0, TMem = 0;
+  if (regex_t* Reg = CompileOnig(W.Peer)) {
+    OnigRegion* Region = onig_region_new();
+    TPeer = Time([&] { return CountOnig(Reg, Text, Region); }, Peer);
+    onig_region_free(Region, 1);
+    onig_free(Reg);
+  }
+  if (W.Literal) TMem = Time([&] { return CountMemmem(W.Ours, Text); }, Mem);
+  const double MB = double(Text.size()) / 1e6;
+  std::printf(
+      "%-22s %-8s matches %8ld (onig %8ld%s)  ours %7.1f MB/s  onig %7.1f MB/s  ratio %5.2f",
+      W.Name, TextName, Ours, Peer, Ours == Peer ? ", equal" : ", DIFFERENT", MB / TOurs,
+      MB / TPeer, TPeer / TOurs);
+  if (W.Literal)
+    std::printf("  memmem %7.1f MB/s (%ld)  ours/memmem time %4.2fx", MB / TMem, Mem, TOurs / TMem);
+  // The forward-pass automaton grows as the text needs it: its size after the runs.
+  std::printf("  DFA %d states, forward pass %d\n", A.CurrentDFA()->StateCount(),
+              A.SearchAutomatonStates());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OnigEncoding Encodings[] = {ONIG_ENCODING_SJIS};
+  onig_initialize(Encodings, 1);
+  const size_t Size = argc > 1 ? size_t(std::atol(argv[1])) << 20 : size_t(20) << 20;
+
+  TTextMaker Maker(1, true);
+  const std::string Mixed = Maker.Make(Size, 10, 200);
+  TTextMaker NoSpace(2, false);
+  const std::string Lines64 = NoSpace.Make(Size, 62, 62);
+  const std::string Lines4K = NoSpace.Make(Size, 4094, 4094);
+  const std::string Lines64K = NoSpace.Make(Size, 65534, 65534);
+  std::printf("text: %zu bytes, CR LF lines of 10-200 bytes; variants of 64 B, 4 KB, 64 KB lines\n",
+              Mixed.size());
+
+  TREPreProcessor Pre;
+  Pre.FuzzyCharDicList().push_back(&FuzzyCharDic);
+  Pre.SetUseFuzzyCharDic(true);
+  Pre.SetText("abc");
+  Pre.Run();
+
+  const std::vector<TWorkload> Workloads = {
+      {"literal 東京", J("東京"), J("東京"), false, true},
+      {"[ァ-ヶ]+", J("[ァ-ヶ]+"), J("[ァ-ヶ]+"), false, false},
+      // Our negated classes and "." never take CR or LF; Oniguruma's negated classes do.
+      {">[^>]+<", ">[^>]+<", ">[^>\\r\\n]+<", false, false},
+      {"^.*東京.*$", J("^.*東京.*$"), J("^.*東京.*$"), false, false},
+      {"abc fuzzy", "abc", Pre.ProcessedRegExp(), true, false},
+      {"[^@ ]+@[^@ ]+", "[^@ ]+@[^@ ]+", "[^@ \\r\\n]+@[^@ \\r\\n]+", false, false},
+  };
+  for (const auto& W : Workloads) Measure(W, "mixed", Mixed);
+  for (const auto& W : Workloads) {
+    Measure(W, "64B", Lines64);
+    Measure(W, "4KB", Lines4K);
+    Measure(W, "64KB", Lines64K);
+  }
+
+  // Compile time of a 20-character fuzzy pattern, without the cache's help.
+  const std::string Fuzzy20 = J("あいうえおかきくけこさしすせそたちつてと");
+  double Best = 1e30;
+  int States = 0;
+  for (int I = 0; I < 20; ++I) {
+    TAWKStr A;
+    A.SetUseFuzzyCharDic(true);
+    const auto T0 = TClock::now();
+    A.SetRegExp(Fuzzy20);
+    Best = std::min(Best, std::chrono::duration<double, std::milli>(TClock::now() - T0).count());
+    States = A.CurrentDFA()->StateCount();
+  }
+  std::printf("20-character fuzzy pattern: compiles in %.2f ms, DFA %d states\n", Best, States);
+  return 0;
+}
