@@ -28,12 +28,7 @@ const TQtCanvas::TFontCache& TQtCanvas::Current() {
     Plain.setStrikeOut(false);
     C->Glyphs = Plain;
     C->Metrics = std::make_unique<QFontMetrics>(Plain);
-    const QFontMetrics& M = *C->Metrics;
-    C->Text.Ascent = M.ascent();
-    C->Text.Height = M.ascent() + M.descent();
-    C->Text.ExternalLeading = std::max(0, M.leading());
-    // One half-width cell: the advance of a digit, which every face draws at cell width.
-    C->Text.AveCharWidth = std::max(1, M.horizontalAdvance(QLatin1Char('0')));
+    C->Text = FontTextMetrics(Font, *C->Metrics);
     FCache = std::move(C);
   }
   return *FCache;

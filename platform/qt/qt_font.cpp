@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
 
 #include "platform/codepage.h"
 
@@ -108,6 +109,19 @@ QFont ToQFont(const TFont& Font) {
     Q.setPixelSize(13);
   }
   return Q;
+}
+
+TTextMetric FontTextMetrics(const TFont& Font, const QFontMetrics& M) {
+  TTextMetric T;
+  T.Ascent = M.ascent();
+  T.Height = M.ascent() + M.descent();
+  T.ExternalLeading = std::max(0, M.leading());
+  // One half-width cell: the advance of a digit, which every face draws at cell width.
+  T.AveCharWidth = std::max(1, M.horizontalAdvance(QLatin1Char('0')));
+  const QString Face = FaceNameToQString(Font.Name());
+  if (Font.Height() < 0 && SubstituteFaceName(Face) != Face)
+    T.Height = std::clamp(-Font.Height(), T.Ascent + 1, T.Height);
+  return T;
 }
 
 QColor ToQColor(TColor Color) { return QColor::fromRgb(ColorToRGB(Color)); }

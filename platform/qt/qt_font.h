@@ -3,9 +3,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <string>
 
+#include "platform/control.h"
 #include "platform/graphics.h"
 
 // A face name as the settings and the forms store it (CP932 bytes, or UTF-8) in Unicode.
@@ -18,6 +20,11 @@ QString SubstituteFaceName(const QString& Face);
 // The QFont of Font: substituted face, pixel height, style bits. A negative height is the
 // character height, a positive one the whole cell height including internal leading.
 QFont ToQFont(const TFont& Font);
+
+// The text metrics of Font drawn as M measures it. The Windows faces we stand in for have
+// no internal leading, so a negative height there is the whole cell; the stand-in's cell is
+// cut to it (the few pixels below the descent that are cut are empty in practice).
+TTextMetric FontTextMetrics(const TFont& Font, const QFontMetrics& M);
 
 // The fixed colour a TColor stands for (system colours resolved).
 QColor ToQColor(TColor Color);

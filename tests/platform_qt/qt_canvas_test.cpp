@@ -30,14 +30,17 @@ class QtCanvasTest : public ::testing::Test {
   int Cell = 0;
 };
 
-TEST_F(QtCanvasTest, FixedSysGivesAnEightByFifteenishCell) {
+TEST_F(QtCanvasTest, FixedSysGivesAnEightByFifteenCell) {
   TTextMetric M = Canvas.TextMetrics();
-  EXPECT_GE(M.AveCharWidth, 7);
-  EXPECT_LE(M.AveCharWidth, 8);
-  EXPECT_GE(M.Height, 14);
-  EXPECT_LE(M.Height, 17);
+  EXPECT_EQ(M.AveCharWidth, 8);
+  EXPECT_EQ(M.Height, 15);  // like the bitmap face: the character height is the cell
   EXPECT_GT(M.Ascent, M.Height / 2);
-  EXPECT_GE(M.ExternalLeading, 0);
+  EXPECT_LT(M.Ascent, M.Height);
+  EXPECT_EQ(M.ExternalLeading, 0);
+  // An installed face keeps its own cell.
+  Canvas.Font.SetName("DejaVu Sans Mono");
+  M = Canvas.TextMetrics();
+  EXPECT_GE(M.Height, 16);
 }
 
 TEST_F(QtCanvasTest, FillRectCoversExactlyItsRectangleInBrushColor) {
