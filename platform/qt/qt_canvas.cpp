@@ -107,6 +107,13 @@ void TQtCanvas::TextOutCells(const TRect& Clip, int X, int Y, int Options, const
   P.setPen(Ink);
   P.setFont(F.Glyphs);
   const int Baseline = Y + F.Text.Ascent;
+  // Only characters that can reach the visible part are drawn (rows may be very long); one
+  // cell of slack on each side keeps italic overhangs.
+  QRect Visible = FImage.rect();
+  if (Options & etoClipped) Visible &= ClipQ;
+  if (!FPaintClip.isEmpty()) Visible &= FPaintClip.boundingRect();
+  const int FirstX = Visible.left() - 2 * CellWidth;
+  const int LastX = Visible.right() + CellWidth;
   for (int I = 0; I < N;) {
     const unsigned char B = static_cast<unsigned char>(Bytes[I]);
     int Code = B, Span = 1;
@@ -114,12 +121,14 @@ void TQtCanvas::TextOutCells(const TRect& Clip, int X, int Y, int Options, const
       Code = (B << 8) | static_cast<unsigned char>(Bytes[I + 1]);
       Span = 2;
     }
+    const int CellX = X + I * CellWidth;
+    if (CellX > LastX) break;
     // Control bytes and blanks leave their cells empty.
-    if (Code > 0x20 && Code != 0x7F) {
+    if (Code > 0x20 && Code != 0x7F && CellX + Span * CellWidth >= FirstX) {
       int32_t U = Cp932CodeToUnicode(static_cast<uint16_t>(Code));
       char32_t Ch = U < 0 ? U'?' : static_cast<char32_t>(U);
       const QString S = QString::fromUcs4(&Ch, 1);
-      int Left = X + I * CellWidth;
+      int Left = CellX;
       // A double-byte glyph sits centred over its two cells whatever its own width.
       if (Span == 2) Left += (2 * CellWidth - F.Metrics->horizontalAdvance(S)) / 2;
       P.drawText(QPoint(Left, Baseline), S);

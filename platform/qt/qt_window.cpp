@@ -172,6 +172,8 @@ TQtWindowBackend::~TQtWindowBackend() {
   if (FWidget) {
     TQtControlWidget* W = FWidget;
     W->Detach();
+    QObject::disconnect(W->VBar, nullptr, nullptr, nullptr);
+    QObject::disconnect(W->HBar, nullptr, nullptr, nullptr);
     W->hide();
     // Never delete a widget under its own event handler.
     if (W->InEvent()) {

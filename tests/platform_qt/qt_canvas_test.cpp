@@ -145,6 +145,18 @@ TEST_F(QtCanvasTest, UnderlineRunsUnbrokenOverTheCells) {
   EXPECT_EQ(Best, 3 * Cell);
 }
 
+TEST_F(QtCanvasTest, DrawsTheVisiblePartOfALongRow) {
+  // A row scrolled far left: only its last characters reach the image.
+  const std::string Row = std::string(5000, 'x') + "W";
+  Canvas.TextOutCells(Rect(0, 0, 200, 40), -5000 * Cell, 0, etoClipped, Row, Cell);
+  EXPECT_TRUE(InkIn(0, Cell));
+  EXPECT_FALSE(InkIn(Cell, 200));
+  // A double-byte character cut by the left edge still shows its right half.
+  Image.fill(Qt::white);
+  Canvas.TextOutCells(Rect(0, 0, 200, 40), -Cell, 0, etoClipped, Utf8ToCp932("漢"), Cell);
+  EXPECT_TRUE(InkIn(0, Cell));
+}
+
 TEST_F(QtCanvasTest, ToleratesOddBytes) {
   // A lead byte at the very end, NUL, and bytes that map to nothing draw without harm.
   Canvas.TextOutCells(Rect(0, 0, 200, 40), 0, 0, etoNone, std::string("a\0\x80\xFD\x82", 5), Cell);
