@@ -18,6 +18,11 @@ constexpr size_t MaxSearchStates = 4096;
 constexpr size_t FirstScanChunk = 128;
 constexpr size_t MaxScanChunk = size_t(1) << 16;
 
+// A state must loop this often in a row before its exit table is looked at.
+constexpr int LoopsBeforeSkip = 2;
+// Skipping does not pay when more bytes than this may leave the state.
+constexpr int MaxExitBytes = 160;
+
 inline bool IsLead(unsigned char B) { return IsDBCSLeadByte(B); }
 
 // Can a text produce this code? A lead byte alone only at the very end, a pair only with a
@@ -118,6 +123,8 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
     S = T->TransitTo;
   }
 
+  FindRequired(DFA);
+
   FSearchSets.emplace_back();
   FSearchIndex.emplace(std::vector<int>(), 0);
   FSearchNext.assign(FClassCount, -2);
@@ -137,15 +144,23 @@ int TREFastMatcher::ReadClass(const unsigned char*& P, uint16_t& Code) const {
   return FClassOf[Code];
 }
 
-const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) const {
+const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
   const unsigned char* R = nullptr;
   int S = FStart;
+  int Looped = 0;
   for (;;) {
     if (FAccepted[S]) R = P;
     if (!*P) break;
     uint16_t Code;
-    S = Step(S, ReadClass(P, Code));
-    if (S < 0) break;
+    const int T = Step(S, ReadClass(P, Code));
+    if (T < 0) break;
+    if (T != S) {
+      Looped = 0;
+    } else if (++Looped >= LoopsBeforeSkip) {
+      if (const uint8_t* Exits = StateExits(S)) P = SkipLoop(P, Exits);
+      Looped = 0;
+    }
+    S = T;
   }
   return R;
 }
@@ -199,6 +214,7 @@ int TREFastMatcher::SearchStep(int S, int Class) {
     FSearchIndex.emplace(std::vector<int>(), 0);
     FSearchNext.assign(FClassCount, -2);
     FSearchAccepted.resize(1);
+    FSearchExits.clear();
     return RegisterSearchSet(std::move(Next));
   }
   const int Id = RegisterSearchSet(std::move(Next));
@@ -207,7 +223,7 @@ int TREFastMatcher::SearchStep(int S, int Class) {
 }
 
 bool TREFastMatcher::WalkFrom(const unsigned char* From, const unsigned char* Limit,
-                              const char*& Start, const char*& End) const {
+                              const char*& Start, const char*& End) {
   // Limit is where the first match ends, so a start before it matches; the walk goes on to
   // the end all the same, which keeps it exact whatever happens.
   (void)Limit;
@@ -221,8 +237,61 @@ bool TREFastMatcher::WalkFrom(const unsigned char* From, const unsigned char* Li
   return false;
 }
 
+void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
+  // A character is required when the accepting states cannot be reached from the start
+  // without a transition on exactly that character. A few candidates are tried, those
+  // nearest the start first.
+  std::vector<uint16_t> Candidates;
+  for (int S = 0; S < FStateCount && Candidates.size() < 16; ++S)
+    for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next)
+      if (T->Lo == T->Hi && IsTextCode(T->Lo) &&
+          std::find(Candidates.begin(), Candidates.end(), T->Lo) == Candidates.end())
+        Candidates.push_back(T->Lo);
+  std::vector<uint8_t> Seen(FStateCount);
+  std::vector<int> Stack;
+  for (uint16_t Code : Candidates) {
+    std::fill(Seen.begin(), Seen.end(), 0);
+    Stack.assign(1, FStart);
+    Seen[FStart] = 1;
+    bool Reached = false;
+    while (!Stack.empty() && !Reached) {
+      const TREDFAState* State = DFA.State(Stack.back());
+      Stack.pop_back();
+      Reached = State->Accepted;
+      for (const TREDFATransition* T = State->Next; T; T = T->Next) {
+        if (T->Lo == Code && T->Hi == Code) continue;
+        if (!Seen[T->TransitTo->Index]) {
+          Seen[T->TransitTo->Index] = 1;
+          Stack.push_back(T->TransitTo->Index);
+        }
+      }
+    }
+    if (!Reached) {
+      FRequired = CharCodeToStr(Code);
+      return;
+    }
+  }
+}
+
+bool TREFastMatcher::MayMatch(const char* P) const {
+  if (FRequired.empty()) return true;
+  // The character must occur at a character boundary after P: a memchr/memmem pass that
+  // never goes further than the search itself would have to.
+  const auto* U = reinterpret_cast<const unsigned char*>(P);
+  const unsigned char* Anchor = U;
+  for (;;) {
+    const unsigned char* Y = FRequired.size() == 1
+                                 ? FindByte(U, static_cast<unsigned char>(FRequired[0]))
+                                 : FindBytes(U, FRequired);
+    if (!*Y) return false;
+    if (IsBoundary(Anchor, Y)) return true;
+    Anchor = U = Y + 1;  // Y was the second byte of a character
+  }
+}
+
 void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const char*& End) {
   Start = End = nullptr;
+  if (!MayMatch(Text)) return;
   const auto* P = reinterpret_cast<const unsigned char*>(Text);
   if (FAccepted[FStart]) {
     // The empty match at the first position, made as long as it goes.
@@ -237,23 +306,36 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
     // alive and none of them matched, so the first match starts at From or later.
     const unsigned char* From = P;
     int S = 0;
+    int Looped = 0;
     for (;;) {
       if (!*P) return;  // no match ends anywhere after From
       uint16_t Code;
-      S = SearchStep(S, ReadClass(P, Code));
-      if (FSearchAccepted[S]) {
+      const int Class = ReadClass(P, Code);
+      int T = FSearchNext[size_t(S) * FClassCount + Class];
+      if (T < 0) T = SearchStep(S, Class);
+      if (FSearchAccepted[T]) {
         WalkFrom(From, P, Start, End);
         return;
       }
-      if (S == 0) break;  // every walk died: look for the next start
+      if (T == 0) break;  // every walk died: look for the next start
+      // Where the set of walks stays the same over a character, it stays the same over every
+      // character that cannot leave it: those are skipped without reading them one by one.
+      if (T != S) {
+        Looped = 0;
+      } else if (++Looped >= LoopsBeforeSkip) {
+        if (const uint8_t* Exits = SearchExits(S)) P = SkipLoop(P, Exits);
+        Looped = 0;
+      }
+      S = T;
     }
   }
 }
 
 const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int State,
-                                                  uint16_t Separator) const {
+                                                  uint16_t Separator) {
   if (State < 0) return nullptr;
   const unsigned char* R = nullptr;
+  int Looped = 0;
   for (;;) {
     if (FAccepted[State]) R = P;
     const unsigned char* Before = P;
@@ -261,14 +343,22 @@ const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int St
     const int Class = ReadClass(P, Code);
     if ((Code == 0 || Code == Separator) && Step(State, FTailClass) >= 0) R = Before;
     if (Code == 0) break;
-    State = Step(State, Class);
-    if (State < 0) break;
+    const int T = Step(State, Class);
+    if (T < 0) break;
+    // CR and LF are always exits, so a skip never passes a line tail.
+    if (T != State) {
+      Looped = 0;
+    } else if (++Looped >= LoopsBeforeSkip) {
+      if (const uint8_t* Exits = StateExits(State)) P = SkipLoop(P, Exits);
+      Looped = 0;
+    }
+    State = T;
   }
   return R;
 }
 
 const unsigned char* TREFastMatcher::MatchAtLineHead(const unsigned char* P, int State,
-                                                     uint16_t Separator) const {
+                                                     uint16_t Separator) {
   if (!FHasLHead) return MatchLongest(P, State, Separator);
   const unsigned char* H = MatchLongest(P, Step(State, FHeadClass), Separator);
   const unsigned char* N = MatchLongest(P, State, Separator);
@@ -279,6 +369,8 @@ const unsigned char* TREFastMatcher::MatchAtLineHead(const unsigned char* P, int
 void TREFastMatcher::SearchAnchored(const char* Text, uint16_t Separator, const char*& Start,
                                     const char*& End) {
   const auto* Base = reinterpret_cast<const unsigned char*>(Text);
+  Start = End = nullptr;
+  if (!MayMatch(Text)) return;
   Start = Text;
   End = reinterpret_cast<const char*>(MatchAtLineHead(Base, FStart, Separator));
   if (End) return;
@@ -320,5 +412,66 @@ void TREFastMatcher::SearchAnchored(const char* Text, uint16_t Separator, const 
     Start = End = reinterpret_cast<const char*>(P);
   } else {
     End = nullptr;
+  }
+}
+
+const uint8_t* TREFastMatcher::MakeExits(std::vector<uint8_t>& Table,
+                                         const std::vector<uint8_t>& Loops,
+                                         const std::vector<uint16_t>& ClassOf) {
+  Table.assign(256, 0);
+  Table[0] = Table['\r'] = Table['\n'] = 1;
+  int Count = 3;
+  for (int B = 1; B < 256; ++B) {
+    bool Exit = !Loops[ClassOf[B]];
+    // A lead byte stays only if every pair it starts stays (and the byte read alone at the
+    // end does), so that a scan may pass a pair without looking at its second byte.
+    if (!Exit && IsLead(static_cast<unsigned char>(B)))
+      for (int T = 1; T < 256 && !Exit; ++T) Exit = !Loops[ClassOf[(B << 8) | T]];
+    if (Exit && !Table[B]) {
+      Table[B] = 1;
+      ++Count;
+    }
+  }
+  if (Count > MaxExitBytes) Table.assign(1, 0);
+  return Table.size() == 256 ? Table.data() : nullptr;
+}
+
+const uint8_t* TREFastMatcher::StateExits(int State) {
+  if (FStateExits.empty()) FStateExits.resize(FStateCount);
+  std::vector<uint8_t>& Table = FStateExits[State];
+  if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
+  std::vector<uint8_t> Loops(FClassCount);
+  for (int K = 0; K < FClassCount; ++K) Loops[K] = Step(State, K) == State;
+  return MakeExits(Table, Loops, FClassOf);
+}
+
+const uint8_t* TREFastMatcher::SearchExits(int S) {
+  if (FSearchExits.size() < FSearchSets.size()) FSearchExits.resize(FSearchSets.size());
+  std::vector<uint8_t>& Table = FSearchExits[S];
+  if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
+  // A class keeps S when the walks alive in S, and the one starting there, step into S's set
+  // again; worked out on the DFA without making new states.
+  const std::vector<int>& Set = FSearchSets[S];
+  std::vector<uint8_t> Loops(FClassCount);
+  std::vector<int> Next;
+  for (int K = 0; K < FClassCount; ++K) {
+    Next.clear();
+    for (int Q : Set)
+      if (const int T = Step(Q, K); T >= 0) Next.push_back(T);
+    if (const int T = Step(FStart, K); T >= 0) Next.push_back(T);
+    std::sort(Next.begin(), Next.end());
+    Next.erase(std::unique(Next.begin(), Next.end()), Next.end());
+    Loops[K] = Next == Set;
+  }
+  return MakeExits(Table, Loops, FClassOf);
+}
+
+const unsigned char* TREFastMatcher::SkipLoop(const unsigned char* P, const uint8_t* Exits) {
+  const unsigned char* Anchor = P;
+  for (;;) {
+    while (!Exits[*P]) ++P;  // the terminator is an exit
+    if (!*P || IsBoundary(Anchor, P)) return P;
+    // The second byte of a pair whose first byte stays: the pair stays too.
+    Anchor = ++P;
   }
 }

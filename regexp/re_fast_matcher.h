@@ -32,25 +32,38 @@ class TREFastMatcher {
   int SearchStateCount() const { return static_cast<int>(FSearchSets.size()); }
   // The bytes every match starts with ("" when there is no such literal prefix).
   const std::string& Prefix() const { return FPrefix; }
+  // The bytes of a character every match contains ("" when none was found).
+  const std::string& Required() const { return FRequired; }
 
  private:
   // The next character's class; P moves past it. The terminator is never passed.
   int ReadClass(const unsigned char*& P, uint16_t& Code) const;
   int Step(int State, int Class) const { return FNext[State * FClassCount + Class]; }
   // Longest match from P in the plain sense (no line marks), or nullptr.
-  const unsigned char* WalkPlain(const unsigned char* P) const;
+  const unsigned char* WalkPlain(const unsigned char* P);
   // The first position at or after P (a character boundary) where a match could start, or
   // the terminator.
   const unsigned char* NextCandidate(const unsigned char* P) const;
   // The per-start walks from From (a boundary) up to Limit; true when one matched.
+  void FindRequired(const TRE_DFA& DFA);
+  // False when the text from P lacks the required character, so nothing can match there.
+  bool MayMatch(const char* P) const;
   bool WalkFrom(const unsigned char* From, const unsigned char* Limit, const char*& Start,
-                const char*& End) const;
+                const char*& End);
   int SearchStep(int S, int Class);
   int RegisterSearchSet(std::vector<int>&& Set);
+  // The bytes that may leave a state that loops on most characters (0, CR and LF always
+  // among them), or nullptr when too many do for skipping to pay.
+  const uint8_t* StateExits(int State);
+  const uint8_t* SearchExits(int S);
+  static const uint8_t* MakeExits(std::vector<uint8_t>& Table, const std::vector<uint8_t>& Loops,
+                                  const std::vector<uint16_t>& ClassOf);
+  // Skips from the boundary P over characters that keep the state as it is.
+  static const unsigned char* SkipLoop(const unsigned char* P, const uint8_t* Exits);
 
   // The anchored search as TMatchCORE describes it, on the tables.
-  const unsigned char* MatchLongest(const unsigned char* P, int State, uint16_t Separator) const;
-  const unsigned char* MatchAtLineHead(const unsigned char* P, int State, uint16_t Separator) const;
+  const unsigned char* MatchLongest(const unsigned char* P, int State, uint16_t Separator);
+  const unsigned char* MatchAtLineHead(const unsigned char* P, int State, uint16_t Separator);
 
   bool FUsable = false;
   int FClassCount = 0;
@@ -67,6 +80,7 @@ class TREFastMatcher {
   int FFirstCount = 0;
   unsigned char FFirstByte = 0;
   std::string FPrefix;
+  std::string FRequired;
 
   // The forward pass: each state is the set of DFA states of the walks still alive (those
   // started before the current position), made when first needed.
@@ -74,5 +88,8 @@ class TREFastMatcher {
   std::map<std::vector<int>, int> FSearchIndex;
   std::vector<int32_t> FSearchNext;  // search state * classes + class -> state; -2 unknown
   std::vector<uint8_t> FSearchAccepted;
-  bool FSearchOverflow = false;
+  // Exit tables, made for a state once the walk has looped in it for a while; an empty
+  // table is not made yet, a one-byte table means skipping does not pay.
+  std::vector<std::vector<uint8_t>> FStateExits;
+  std::vector<std::vector<uint8_t>> FSearchExits;
 };

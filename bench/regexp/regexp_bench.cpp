@@ -207,11 +207,27 @@ int main(int argc, char** argv) {
       {"abc fuzzy", "abc", Pre.ProcessedRegExp(), true, false},
       {"[^@ ]+@[^@ ]+", "[^@ ]+@[^@ ]+", "[^@ \\r\\n]+@[^@ \\r\\n]+", false, false},
   };
-  for (const auto& W : Workloads) Measure(W, "mixed", Mixed);
+  // An optional second argument picks the workloads whose name contains it.
+  const std::string Only = argc > 2 ? argv[2] : "";
+  auto Picked = [&](const TWorkload& W) {
+    return std::string(W.Name).find(Only) != std::string::npos;
+  };
+  for (const auto& W : Workloads)
+    if (Picked(W)) Measure(W, "mixed", Mixed);
   for (const auto& W : Workloads) {
+    if (!Picked(W)) continue;
     Measure(W, "64B", Lines64);
     Measure(W, "4KB", Lines4K);
     Measure(W, "64KB", Lines64K);
+  }
+
+  // The adversarial pattern once more with one match at the very end: the required "@" is
+  // then present, so the whole text goes through the forward pass.
+  const TWorkload& Adversarial = Workloads.back();
+  if (Picked(Adversarial)) {
+    Measure(Adversarial, "64B+@", Lines64 + "x@y");
+    Measure(Adversarial, "4KB+@", Lines4K + "x@y");
+    Measure(Adversarial, "64KB+@", Lines64K + "x@y");
   }
 
   // Compile time of a 20-character fuzzy pattern, without the cache's help.

@@ -41,7 +41,7 @@ class TRandomCase {
 
   std::string Text() {
     std::string T;
-    const int Pieces = Pick(30);
+    const int Pieces = Pick(4) == 0 ? Pick(400) : Pick(30);
     for (int I = 0; I < Pieces; ++I) T += FPieces[Pick(static_cast<int>(FPieces.size()))];
     if (Pick(8) == 0) T += '\x82';  // a lead byte as the last byte
     return T;
