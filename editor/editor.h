@@ -355,6 +355,8 @@ class TEditor : public TCustomControl {
   // Rows is the row count afterwards). E is the attribute of the last row.
   void FillForward(int E, bool JoinOnly);
   void FillBackward(int E, int Rows);
+  // Line := the text of rows A..B joined; a single row's text is taken out of its slot.
+  void TakeLine(int A, int B, std::string& Line);
   // Painting helpers: the height of a row band now, whether a column of a row lies in the
   // column selection, and one part of a row drawn with its fill and the italic repair.
   int BandHeight() const;

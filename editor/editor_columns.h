@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/codepage.h"
 
@@ -31,6 +32,8 @@ constexpr size_t NoWrapCut = static_cast<size_t>(-1);
 // character that covers column WrapByte - 1, unless a double-byte character starts there:
 // then it moves to the next row.
 inline size_t FirstWrapRow(const char* S, size_t N, int WrapByte, int TabSpaceCount) {
+  // Without TABs a line is exactly as wide as it is long.
+  if (N < static_cast<size_t>(WrapByte) && !std::memchr(S, '\t', N)) return NoWrapCut;
   int Col = 0;
   for (size_t I = 0; I < N;) {
     unsigned char B = static_cast<unsigned char>(S[I]);

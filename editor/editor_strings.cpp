@@ -175,16 +175,10 @@ std::string TEditorStrings::GetTextStr() const {
   for (int I = 0; I < N; ++I)
     Len += Rows.Ref(I).size() + (Rows.GetObject(I) == raHardBreak ? 2 : 0);
   std::string Out;
-  Out.resize(Len);
-  char* P = Out.data();
+  Out.reserve(Len);
   for (int I = 0; I < N; ++I) {
-    const std::string& S = Rows.Ref(I);
-    std::memcpy(P, S.data(), S.size());
-    P += S.size();
-    if (Rows.GetObject(I) == raHardBreak) {
-      *P++ = '\r';
-      *P++ = '\n';
-    }
+    Out += Rows.Ref(I);
+    if (Rows.GetObject(I) == raHardBreak) Out += "\r\n";
   }
   return Out;
 }
@@ -389,10 +383,10 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
       File.Rewind();
       int Row = 0;
       std::string Carry, Line;
-      auto Store = [&](const std::string& S, int Attr) {
+      auto Store = [&](std::string& S, int Attr) {
         // the file may have grown since it was counted
         if (Row >= Rows.Count()) Rows.AppendEmpty(1);
-        Rows.Put(Row, S);
+        Rows.SwapString(Row, S);
         Rows.PutObject(Row, Attr);
         ++Row;
       };
@@ -400,12 +394,11 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
         if (!Ends) {
           Carry.append(P, N);
         } else if (Carry.empty()) {
-          Line.assign(P, N);
+          Line = std::string(P, N);  // an exact allocation, moved into its row
           Store(Line, raHardBreak);
         } else {
           Carry.append(P, N);
           Store(Carry, raHardBreak);
-          Carry.clear();
         }
       });
       if (Open) Store(Carry, raEndOfText);

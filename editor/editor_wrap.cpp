@@ -154,29 +154,29 @@ void TEditor::RewrapAll() {
   if (FCaretRow > FRows->Count() - 1) SetCaretRow(FRows->Count() - 1);
 }
 
+// Both fills move row texts by swapping them through Line and Piece, never copying a row
+// that stays whole; a slot whose text was taken holds a leftover until it is written.
 void TEditor::FillForward(int E, bool JoinOnly) {
   const int Old = FRows->Count();
   const bool Wrap = FWordWrap && !JoinOnly;
   int W = 0;
-  std::string Line;
+  std::string Line, Piece;
   for (int A = 0; A < Old;) {
     int B = A;
     while (B < Old - 1 && FRows->GetObject(B) == raWrapped) ++B;
-    if (A == B) {
-      Line = FRows->Ref(A);
-    } else {
-      Line.clear();
-      for (int I = A; I <= B; ++I) Line += FRows->Ref(I);
-    }
+    TakeLine(A, B, Line);
     const bool LastLine = B == Old - 1;
     ForEachRow(Line.data(), Line.size(), Wrap, FWrapByte, FTabSpaceCount,
                [&](size_t Off, size_t N, int Attr) {
-                 if (Off == 0 && N == Line.size()) {
-                   if (W != A || A != B) FRows->Put(W, Line);
+                 // the line's only row takes its text whole
+                 const bool Whole = Attr == raHardBreak && Off == 0;
+                 if (LastLine && Attr == raHardBreak) Attr = E;
+                 if (Whole) {
+                   FRows->SwapString(W, Line);
                  } else {
-                   FRows->Put(W, Line.substr(Off, N));
+                   Piece = Line.substr(Off, N);  // an exact allocation
+                   FRows->SwapString(W, Piece);
                  }
-                 if (LastLine && Off + N == Line.size()) Attr = E;
                  FRows->PutObject(W, Attr);
                  ++W;
                });
@@ -187,39 +187,47 @@ void TEditor::FillForward(int E, bool JoinOnly) {
 
 void TEditor::FillBackward(int E, int Rows) {
   const int Old = FRows->Count();
+  FRows->SetCapacity(Rows);
   FRows->AppendEmpty(Rows - Old);
   int W = Rows;  // one past the next slot to fill, from the end
-  std::string Line;
-  std::vector<std::pair<size_t, std::pair<size_t, int>>> Pieces;
+  std::string Line, Piece;
+  struct TPiece {
+    size_t Off, N;
+    int Attr;
+  };
+  std::vector<TPiece> Pieces;
   for (int B = Old - 1; B >= 0;) {
     int A = B;
     while (A > 0 && FRows->GetObject(A - 1) == raWrapped) --A;
-    if (A == B) {
-      Line = FRows->Ref(A);
-    } else {
-      Line.clear();
-      for (int I = A; I <= B; ++I) Line += FRows->Ref(I);
-    }
+    TakeLine(A, B, Line);
     Pieces.clear();
     ForEachRow(Line.data(), Line.size(), FWordWrap, FWrapByte, FTabSpaceCount,
                [&](size_t Off, size_t N, int Attr) {
-                 Pieces.push_back({Off, {N, Attr}});
+                 Pieces.push_back({Off, N, Attr});
                });
     const bool LastLine = B == Old - 1;
     for (size_t K = Pieces.size(); K-- > 0;) {
       --W;
-      size_t Off = Pieces[K].first, N = Pieces[K].second.first;
-      int Attr = Pieces[K].second.second;
-      if (Off == 0 && N == Line.size()) {
-        if (W != A || A != B) FRows->Put(W, Line);
+      const TPiece& P = Pieces[K];
+      if (Pieces.size() == 1) {
+        FRows->SwapString(W, Line);
       } else {
-        FRows->Put(W, Line.substr(Off, N));
+        Piece = Line.substr(P.Off, P.N);
+        FRows->SwapString(W, Piece);
       }
-      if (LastLine && K + 1 == Pieces.size()) Attr = E;
-      FRows->PutObject(W, Attr);
+      FRows->PutObject(W, LastLine && K + 1 == Pieces.size() ? E : P.Attr);
     }
     B = A - 1;
   }
+}
+
+void TEditor::TakeLine(int A, int B, std::string& Line) {
+  if (A == B) {
+    FRows->SwapString(A, Line);
+    return;
+  }
+  Line.clear();
+  for (int I = A; I <= B; ++I) Line += FRows->Ref(I);
 }
 
 void TEditor::UnwrapAll() {

@@ -1,0 +1,228 @@
+// Loads, wraps and reads back a large CP932 text, timed beside wc -l and QPlainTextEdit.
+//
+// editor_bench [megabytes [lines]]   (default 100 MB in 2,000,000 lines)
+// editor_bench --generate FILE megabytes lines   writes the text only
+// editor_bench --child ours|qt FILE              one contender (used by the run itself)
+// Each contender runs in a child process of its own, so every peak RSS is its own.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/editor_strings.h"
+#include "platform/codepage.h"
+#include "platform/strings.h"
+
+#if ZORVANE_BENCH_QT
+#include <QApplication>
+#include <QPlainTextEdit>
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point Since) {
+  return std::chrono::duration<double>(Clock::now() - Since).count();
+}
+
+// Peak resident set of this process in bytes.
+long long PeakRss() {
+  std::ifstream In("/proc/self/status");
+  std::string Line;
+  while (std::getline(In, Line))
+    if (Line.rfind("VmHWM:", 0) == 0) return std::atoll(Line.c_str() + 6) * 1024;
+  return 0;
+}
+
+// Best of Runs timings of F.
+template <typename F>
+double Best(int Runs, F&& Fn) {
+  double Min = 1e9;
+  for (int I = 0; I < Runs; ++I) {
+    auto T = Clock::now();
+    Fn();
+    Min = std::min(Min, Seconds(T));
+  }
+  return Min;
+}
+
+// A text of mixed ASCII and double-byte lines (hiragana, katakana and kanji), CR LF ends.
+void Generate(const std::string& Path, long long Bytes, long long Lines) {
+  std::mt19937 Rng(2024);
+  std::string Out;
+  Out.reserve(static_cast<size_t>(Bytes + 256));
+  const long long Average = Bytes / Lines - 2;
+  const char Ascii[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ,.-";
+  for (long long L = 0; L < Lines; ++L) {
+    long long Len = static_cast<long long>(Rng() % static_cast<unsigned>(2 * Average + 1));
+    long long Done = 0;
+    bool Japanese = Rng() % 2;
+    while (Done < Len) {
+      if (Rng() % 8 == 0) Japanese = !Japanese;
+      if (Japanese && Done + 2 <= Len) {
+        unsigned R = Rng() % 3;
+        if (R == 0) {  // hiragana 0x829F..0x82F1
+          Out += '\x82';
+          Out += static_cast<char>(0x9F + Rng() % 0x53);
+        } else if (R == 1) {  // katakana 0x8340..0x837E
+          Out += '\x83';
+          Out += static_cast<char>(0x40 + Rng() % 0x3F);
+        } else {  // kanji 0x889F..0x9FFC
+          Out += static_cast<char>(0x89 + Rng() % 0x16);
+          Out += static_cast<char>(0x40 + Rng() % 0x3F);
+        }
+        Done += 2;
+      } else {
+        Out += Ascii[Rng() % (sizeof Ascii - 1)];
+        Done += 1;
+      }
+    }
+    Out += "\r\n";
+  }
+  std::ofstream(Path, std::ios::binary).write(Out.data(), static_cast<std::streamsize>(Out.size()));
+}
+
+// The child that measures our editor; prints "name value" lines.
+int RunOurs(const std::string& Path) {
+  std::printf("peak_rss_start %lld\n", PeakRss());
+  TEditor E;
+  E.SetBounds(601, 281);
+  auto Report = [](const char* Name, double V) { std::printf("%s %.6f\n", Name, V); };
+
+  Report("load_off", Best(3, [&] { E.Lines().LoadFromFile(Path); }));
+  std::printf("peak_rss_load %lld\n", PeakRss());
+  std::printf("rows_off %d\n", E.RowCount());
+  size_t Sink = 0;  // the text is dropped after each reading, as a caller would
+  Report("text_off", Best(3, [&] { Sink += E.Lines().Text().size(); }));
+  std::printf("peak_rss_text %lld\n", PeakRss());
+
+  E.SetWrapByte(63);
+  // wrap turned on over the loaded rows: one RewrapAll
+  Report("rewrap_on", Best(1, [&] { E.SetWordWrap(true); }));
+  std::printf("rows_on %d\n", E.RowCount());
+  std::printf("peak_rss_rewrap %lld\n", PeakRss());
+  // a new width over wrapped rows: RewrapAll again
+  Report("rewrap_80", Best(1, [&] { E.SetWrapByte(80); }));
+  E.SetWrapByte(63);
+  std::printf("peak_rss_rewrap80 %lld\n", PeakRss());
+  Report("load_on", Best(2, [&] { E.Lines().LoadFromFile(Path); }));
+  std::printf("peak_rss_load_on %lld\n", PeakRss());
+  Report("text_on", Best(2, [&] { Sink += E.Lines().Text().size(); }));
+  std::printf("text_bytes %zu\n", Sink / 5);
+  std::printf("peak_rss %lld\n", PeakRss());
+  return 0;
+}
+
+#if ZORVANE_BENCH_QT
+// The child that measures QPlainTextEdit on the same text, converted outside the timing.
+int RunQt(const std::string& Path, int argc, char** argv) {
+  QApplication App(argc, argv);
+  QString Text = QString::fromUtf8(Cp932ToUtf8(ReadFileBytes(Path)).c_str());
+  QPlainTextEdit Edit;
+  Edit.resize(601, 281);
+  Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
+  auto T = Clock::now();
+  Edit.setPlainText(Text);
+  std::printf("qt_set_off %.6f\n", Seconds(T));
+  T = Clock::now();
+  QString Back = Edit.toPlainText();
+  std::printf("qt_text %.6f\n", Seconds(T));
+  Back = QString();
+  Edit.clear();
+  // QPlainTextEdit wraps only at the widget's width; 601 pixels hold about 63 columns
+  Edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  T = Clock::now();
+  Edit.setPlainText(Text);
+  std::printf("qt_set_on %.6f\n", Seconds(T));
+  std::printf("qt_peak_rss %lld\n", PeakRss());
+  return 0;
+}
+#endif
+
+std::map<std::string, double> RunChild(const std::string& Command) {
+  std::map<std::string, double> Values;
+  FILE* P = popen(Command.c_str(), "r");
+  if (!P) return Values;
+  char Name[64];
+  double V;
+  while (std::fscanf(P, "%63s %lf", Name, &V) == 2) Values[Name] = V;
+  pclose(P);
+  return Values;
+}
+
+double TimeCommand(const std::string& Command) {
+  return Best(3, [&] {
+    if (std::system((Command + " > /dev/null").c_str()) != 0) std::fprintf(stderr, "failed\n");
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
+    if (std::strcmp(argv[2], "ours") == 0) return RunOurs(argv[3]);
+#if ZORVANE_BENCH_QT
+    if (std::strcmp(argv[2], "qt") == 0) return RunQt(argv[3], argc, argv);
+#endif
+    return 2;
+  }
+  if (argc >= 5 && std::strcmp(argv[1], "--generate") == 0) {
+    Generate(argv[2], std::atoll(argv[3]) * 1024 * 1024, std::atoll(argv[4]));
+    return 0;
+  }
+  const long long Megabytes = argc > 1 ? std::atoll(argv[1]) : 100;
+  const long long Lines = argc > 2 ? std::atoll(argv[2]) : 2000000;
+  char Dir[] = "/tmp/zorvane-bench-XXXXXX";
+  if (!mkdtemp(Dir)) return 1;
+  const std::string Path = std::string(Dir) + "/text.txt";
+  Generate(Path, Megabytes * 1024 * 1024, Lines);
+  std::ifstream Probe(Path, std::ios::binary | std::ios::ate);
+  const double FileSize = static_cast<double>(Probe.tellg());
+  std::printf("text: %.1f MB, %lld lines\n", FileSize / 1048576, Lines);
+
+  char ExePath[4096];
+  ssize_t N = readlink("/proc/self/exe", ExePath, sizeof ExePath - 1);
+  ExePath[N > 0 ? N : 0] = '\0';
+  const std::string Exe = ExePath;
+
+  const double Wc = TimeCommand("wc -l '" + Path + "'");
+  auto Ours = RunChild("'" + Exe + "' --child ours '" + Path + "'");
+  std::map<std::string, double> Qt;
+#if ZORVANE_BENCH_QT
+  Qt = RunChild("QT_QPA_PLATFORM=offscreen '" + Exe + "' --child qt '" + Path + "'");
+#endif
+  std::system(("rm -rf '" + std::string(Dir) + "'").c_str());
+
+  std::printf("wc -l                       %8.3f s\n", Wc);
+  auto Row = [&](const char* What, const char* Key, const char* QtKey) {
+    double V = Ours[Key];
+    std::printf("%-28s%8.3f s  %6.2fx wc -l", What, V, V / Wc);
+    if (QtKey && Qt.count(QtKey))
+      std::printf("  %6.3fx QPlainTextEdit (%.3f s)", V / Qt[QtKey], Qt[QtKey]);
+    std::printf("\n");
+  };
+  Row("LoadFromFile, wrap off", "load_off", "qt_set_off");
+  Row("LoadFromFile, wrap on (63)", "load_on", "qt_set_on");
+  Row("RewrapAll (wrap turned on)", "rewrap_on", nullptr);
+  Row("RewrapAll (63 -> 80)", "rewrap_80", nullptr);
+  Row("Lines.Text, wrap off", "text_off", "qt_text");
+  Row("Lines.Text, wrap on", "text_on", "qt_text");
+  std::printf("rows: %.0f unwrapped, %.0f wrapped at 63\n", Ours["rows_off"], Ours["rows_on"]);
+  std::printf("peak RSS: %.1f MB = %.2fx the file", Ours["peak_rss"] / 1048576,
+              Ours["peak_rss"] / FileSize);
+  if (Qt.count("qt_peak_rss"))
+    std::printf(" (QPlainTextEdit: %.1f MB = %.2fx)", Qt["qt_peak_rss"] / 1048576,
+                Qt["qt_peak_rss"] / FileSize);
+  std::printf("\n");
+  return 0;
+}
