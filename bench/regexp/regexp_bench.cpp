@@ -176,6 +176,22 @@ void Measure(const TWorkload& W, const char* TextName, const std::string& Text) 
               A.SearchAutomatonStates());
 }
 
+// The per-start walks on the first megabyte (whole lines), against the fast search there.
+void MeasureReference(const TWorkload& W, const std::string& Text) {
+  const std::string Slice = Text.substr(0, Text.find("\r\n", size_t(1) << 20) + 2);
+  TAWKStr A;
+  A.SetRegExp(W.Ours);
+  if (W.Fuzzy) A.SetUseFuzzyCharDic(true);
+  long Fast = 0, Slow = 0;
+  const double TFast = Time([&] { return CountOurs(A, Slice); }, Fast);
+  A.SetAccelerated(false);
+  const double TSlow = Time([&] { return CountOurs(A, Slice); }, Slow);
+  std::printf(
+      "%-22s first MB: per-start walks %7.1f MB/s, %ld matches (%s), fast search %4.1fx faster\n",
+      W.Name, double(Slice.size()) / 1e6 / TSlow, Slow, Slow == Fast ? "same" : "DIFFERENT",
+      TSlow / TFast);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,18 +246,29 @@ int main(int argc, char** argv) {
     Measure(Adversarial, "64KB+@", Lines64K + "x@y");
   }
 
-  // Compile time of a 20-character fuzzy pattern, without the cache's help.
-  const std::string Fuzzy20 = J("あいうえおかきくけこさしすせそたちつてと");
-  double Best = 1e30;
-  int States = 0;
-  for (int I = 0; I < 20; ++I) {
-    TAWKStr A;
-    A.SetUseFuzzyCharDic(true);
-    const auto T0 = TClock::now();
-    A.SetRegExp(Fuzzy20);
-    Best = std::min(Best, std::chrono::duration<double, std::milli>(TClock::now() - T0).count());
-    States = A.CurrentDFA()->StateCount();
+  for (const auto& W : Workloads)
+    if (Picked(W)) MeasureReference(W, Mixed);
+
+  // Compile time of 20-character fuzzy patterns, without the cache's help: the first
+  // compilation of the run and the best of twenty.
+  for (const char* U :
+       {"あいうえおかきくけこさしすせそたちつてと", "ガギグゲゴザジズゼゾダヂヅデドバビブベボ"}) {
+    const std::string Fuzzy20 = J(U);
+    double First = -1, Best = 1e30;
+    int States = 0;
+    for (int I = 0; I < 20; ++I) {
+      TAWKStr A;
+      A.SetUseFuzzyCharDic(true);
+      const auto T0 = TClock::now();
+      A.SetRegExp(Fuzzy20);
+      const double Ms = std::chrono::duration<double, std::milli>(TClock::now() - T0).count();
+      if (First < 0) First = Ms;
+      Best = std::min(Best, Ms);
+      States = A.CurrentDFA()->StateCount();
+    }
+    std::printf(
+        "20-character fuzzy pattern %s: compiles in %.2f ms (first %.2f ms), DFA %d states\n", U,
+        Best, First, States);
   }
-  std::printf("20-character fuzzy pattern: compiles in %.2f ms, DFA %d states\n", Best, States);
   return 0;
 }
