@@ -264,6 +264,26 @@ TEST_F(ReserveWordTest, WordEventDrawsOrdinaryWordsThenReserveWords) {
   EXPECT_EQ(Texts()[2].BrushColor, clYellow);
 }
 
+TEST_F(ReserveWordTest, PartialPaintWithTheWordEventCoversTheBandOrTheWholeRow) {
+  Record();
+  E.Update();
+  B->ClearLog();
+  E.InvalidateRect(Rect(ColX(6), TM, ColX(7), TM + CH));
+  E.Update();
+  // Only the words reaching into the repainted cell, in the band snapped to it.
+  EXPECT_EQ(Fills(clWindow), (std::vector<TRect>{Rect(ColX(6), TM, ColX(7), TM + CH)}));
+  EXPECT_EQ(Events.back(), (std::pair<std::string, bool>{"x", false}));
+  E.SetDrawAllWords(true);
+  E.Update();
+  B->ClearLog();
+  Events.clear();
+  E.InvalidateRect(Rect(ColX(6), TM, ColX(7), TM + CH));
+  E.Update();
+  // With DrawAllWords the whole row is filled and every word drawn again.
+  EXPECT_EQ(Fills(clWindow), (std::vector<TRect>{Rect(LM, TM, W, TM + CH)}));
+  EXPECT_EQ(Events.size(), 3u);
+}
+
 TEST_F(ReserveWordTest, InsideASelectedRowReserveWordsUseFontUnlessColouringIsOn) {
   Record();
   Select(0, 5, 0, 7);

@@ -1,6 +1,7 @@
 // Partial repaints: only the cells that changed are drawn after typing, scrolling and
 // selection steps.
 #include "paint_test_support.h"
+#include "platform/exception.h"
 
 namespace {
 
@@ -32,6 +33,15 @@ TEST_F(PaintTest, DeletingShiftsTheTailLeftAndPaintsOnlyTheUncoveredEnd) {
   // The right edge is not on the grid, so the uncovered strip snaps to the cells it touches.
   const int Snap = LM + CW * ((W - CW - LM) / CW);
   EXPECT_TRUE(DrawnOnlyIn(Rect(Snap, RowY(0), W, RowY(0) + CH)));
+}
+
+TEST_F(PaintTest, LongInsertionShiftsAtMostAPageOfColumns) {
+  SetRows({{std::string(100, 'a'), raHardBreak}});
+  B->ClearLog();
+  E.RedrawRowTail(0, 1, 500, +1);
+  const int K = E.ColsPerPage() + 1;
+  EXPECT_EQ(Lines("Scroll "), (std::vector<std::string>{"Scroll " + std::to_string(K * CW) +
+                                                        ",0 27,2,601,17 clip 19,2,601,17"}));
 }
 
 TEST_F(PaintTest, TailShiftOutsideTheViewDoesNothing) {
@@ -221,6 +231,21 @@ TEST_F(SelectionStepTest, StepsOffThePageDrawNothingThere) {
   E.PaintSelectionChange();
   for (auto& R : Selected()) EXPECT_LT(R.Top, RowY(10));
   EXPECT_EQ(E.FDrawnSelEndRow, 40);
+}
+
+TEST_F(SelectionStepTest, RaisingHandlerLeavesThePaintedSelectionCurrent) {
+  E.SetCaretRow(0);
+  E.SetCaretCol(2);
+  E.OnBeforeDrawWord = [](TObject*, std::string, bool) { throw Exception("handler failed"); };
+  E.StartSelecting();
+  E.SetCaretCol(5);
+  EXPECT_THROW(E.UpdateSelection(), Exception);
+  EXPECT_EQ(E.FDrawnSelEndCol, 5);
+  EXPECT_EQ(B->CaretShowCount, 0);
+  E.OnBeforeDrawWord = nullptr;
+  B->ClearLog();
+  ShiftMove(0, 6);
+  EXPECT_EQ(Selected(), (std::vector<TRect>{Cells(0, 5, 6)}));
 }
 
 TEST_F(SelectionStepTest, ItalicWordLeftOfAStepIsRepaired) {
