@@ -1,7 +1,9 @@
 // Filling, GDI-style lines and text on the fixed cell grid, drawn with QPainter.
 #include "platform/qt/qt_canvas.h"
 
+#include <QGlyphRun>
 #include <QPainter>
+#include <QVector>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -18,20 +20,43 @@ TQtCanvas::TQtCanvas(QImage& Image, std::function<void(const QRect&)> Drawn)
   ClipRect = TRect{0, 0, Image.width(), Image.height()};
 }
 
-const TQtCanvas::TFontCache& TQtCanvas::Current() {
-  if (!FCache || !(FCache->Font == Font)) {
-    auto C = std::make_unique<TFontCache>();
-    C->Font.Assign(Font);
-    C->Glyphs = ToQFont(Font);
-    QFont Plain = C->Glyphs;
-    Plain.setUnderline(false);
-    Plain.setStrikeOut(false);
-    C->Glyphs = Plain;
-    C->Metrics = std::make_unique<QFontMetrics>(Plain);
-    C->Text = FontTextMetrics(Font, *C->Metrics);
-    FCache = std::move(C);
+TQtCanvas::TFontCache& TQtCanvas::Current() {
+  for (size_t I = 0; I < FCaches.size(); ++I) {
+    if (FCaches[I]->Font == Font) {
+      if (I > 0) std::rotate(FCaches.begin(), FCaches.begin() + I, FCaches.begin() + I + 1);
+      return *FCaches.front();
+    }
   }
-  return *FCache;
+  auto C = std::make_unique<TFontCache>();
+  C->Font.Assign(Font);
+  C->Glyphs = ToQFont(Font);
+  C->Glyphs.setUnderline(false);
+  C->Glyphs.setStrikeOut(false);
+  C->Metrics = std::make_unique<QFontMetrics>(C->Glyphs);
+  C->Text = FontTextMetrics(Font, *C->Metrics);
+  C->Raw = QRawFont::fromFont(C->Glyphs);
+  constexpr size_t kKept = 4;
+  if (FCaches.size() == kKept) FCaches.pop_back();
+  FCaches.insert(FCaches.begin(), std::move(C));
+  return *FCaches.front();
+}
+
+const TQtCanvas::TGlyph& TQtCanvas::GlyphOf(TFontCache& F, uint16_t Code) {
+  auto It = F.Codes.find(Code);
+  if (It != F.Codes.end()) return It->second;
+  TGlyph G;
+  const int32_t U = Cp932CodeToUnicode(Code);
+  const char32_t Ch = U < 0 ? U'?' : static_cast<char32_t>(U);
+  const QString S = QString::fromUcs4(&Ch, 1);
+  G.Advance = F.Metrics->horizontalAdvance(S);
+  if (F.Raw.isValid()) {
+    quint32 Index[2] = {0, 0};
+    int Count = 2;
+    if (F.Raw.glyphIndexesForChars(S.constData(), static_cast<int>(S.size()), Index, &Count) &&
+        Count == 1)
+      G.Index = Index[0];
+  }
+  return F.Codes.emplace(Code, G).first->second;
 }
 
 void TQtCanvas::Begin(QPainter& P) {
@@ -89,7 +114,7 @@ void TQtCanvas::LineTo(int X, int Y) {
 void TQtCanvas::TextOutCells(const TRect& Clip, int X, int Y, int Options, const std::string& Bytes,
                              int CellWidth) {
   if (FImage.isNull()) return;
-  const TFontCache& F = Current();
+  TFontCache& F = Current();
   const int N = static_cast<int>(Bytes.size());
   const QRect Cells(X, Y, N * CellWidth, F.Text.Height);
   const QRect ClipQ = ToQRect(Clip);
@@ -114,6 +139,10 @@ void TQtCanvas::TextOutCells(const TRect& Clip, int X, int Y, int Options, const
   if (!FPaintClip.isEmpty()) Visible &= FPaintClip.boundingRect();
   const int FirstX = Visible.left() - 2 * CellWidth;
   const int LastX = Visible.right() + CellWidth;
+  // The glyphs go out as one run at their cell positions; those the face lacks are drawn
+  // one by one afterwards, so Qt's font fallback finds them a face.
+  QVector<quint32> Indexes;
+  QVector<QPointF> Positions;
   for (int I = 0; I < N;) {
     const unsigned char B = static_cast<unsigned char>(Bytes[I]);
     int Code = B, Span = 1;
@@ -125,15 +154,27 @@ void TQtCanvas::TextOutCells(const TRect& Clip, int X, int Y, int Options, const
     if (CellX > LastX) break;
     // Control bytes and blanks leave their cells empty.
     if (Code > 0x20 && Code != 0x7F && CellX + Span * CellWidth >= FirstX) {
-      int32_t U = Cp932CodeToUnicode(static_cast<uint16_t>(Code));
-      char32_t Ch = U < 0 ? U'?' : static_cast<char32_t>(U);
-      const QString S = QString::fromUcs4(&Ch, 1);
+      const TGlyph& G = GlyphOf(F, static_cast<uint16_t>(Code));
       int Left = CellX;
       // A double-byte glyph sits centred over its two cells whatever its own width.
-      if (Span == 2) Left += (2 * CellWidth - F.Metrics->horizontalAdvance(S)) / 2;
-      P.drawText(QPoint(Left, Baseline), S);
+      if (Span == 2) Left += (2 * CellWidth - G.Advance) / 2;
+      if (G.Index != 0) {
+        Indexes.push_back(G.Index);
+        Positions.push_back(QPointF(Left, Baseline));
+      } else {
+        const int32_t U = Cp932CodeToUnicode(static_cast<uint16_t>(Code));
+        const char32_t Ch = U < 0 ? U'?' : static_cast<char32_t>(U);
+        P.drawText(QPoint(Left, Baseline), QString::fromUcs4(&Ch, 1));
+      }
     }
     I += Span;
+  }
+  if (!Indexes.isEmpty()) {
+    QGlyphRun Run;
+    Run.setRawFont(F.Raw);
+    Run.setGlyphIndexes(Indexes);
+    Run.setPositions(Positions);
+    P.drawGlyphRun(QPointF(0, 0), Run);
   }
   // Underline and strike-out run over the cells, not the glyphs, so they never break.
   if (N > 0 && (Font.Style() & (fsUnderline | fsStrikeOut))) {

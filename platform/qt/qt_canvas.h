@@ -4,10 +4,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QRawFont>
 #include <QRect>
 #include <QRegion>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/control.h"
 
@@ -31,19 +34,27 @@ class TQtCanvas : public TCanvas {
   void SetPaintClip(const QRegion& Region) { FPaintClip = Region; }
 
  private:
+  struct TGlyph {
+    quint32 Index = 0;  // 0: the face lacks it; drawn through Qt's font fallback instead
+    int Advance = 0;
+  };
   struct TFontCache {
     TFont Font;
     QFont Glyphs;  // without underline and strike-out: the canvas draws those over the cells
     std::unique_ptr<QFontMetrics> Metrics;
     TTextMetric Text;
+    QRawFont Raw;
+    std::unordered_map<uint16_t, TGlyph> Codes;  // by CP932 character code
   };
 
-  const TFontCache& Current();
+  TFontCache& Current();
+  const TGlyph& GlyphOf(TFontCache& F, uint16_t Code);
   void Begin(QPainter& P);
   void Changed(const QRect& R);
 
   QImage& FImage;
   std::function<void(const QRect&)> FDrawn;
   QRegion FPaintClip;
-  std::unique_ptr<TFontCache> FCache;
+  // The last few fonts used: rows switch between the text font and the reserve-word font.
+  std::vector<std::unique_ptr<TFontCache>> FCaches;
 };

@@ -95,6 +95,14 @@ TEST_F(QtCanvasTest, DoubleByteGlyphSpansTwoCellsAndSingleBytesOne) {
   EXPECT_FALSE(InkIn(5 * Cell, 200));
 }
 
+TEST_F(QtCanvasTest, AFaceWithoutKanjiStillShowsThem) {
+  Canvas.Font.SetName("DejaVu Sans Mono");  // Latin only: kanji come from a fallback face
+  Cell = Canvas.TextMetrics().AveCharWidth;
+  Canvas.TextOutCells(Rect(0, 0, 200, 40), 0, 0, etoNone, "a" + Utf8ToCp932("漢") + "b", Cell);
+  for (int C = 0; C < 4; ++C) EXPECT_TRUE(InkIn(C * Cell, (C + 1) * Cell)) << C;
+  EXPECT_FALSE(InkIn(4 * Cell, 200));
+}
+
 TEST_F(QtCanvasTest, WideCellsCentreTheDoubleByteGlyph) {
   const int Wide = 30;
   Canvas.TextOutCells(Rect(0, 0, 200, 40), 0, 0, etoNone, Utf8ToCp932("口"), Wide);
