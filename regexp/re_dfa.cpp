@@ -98,7 +98,10 @@ void TRE_DFA::Convert(int MaxStates) {
     for (auto R = Reachable.rbegin(); R != Reachable.rend(); ++R) {
       EpsilonClosure(*R->Set);
       TREDFAState* Target = Register(std::move(R->Set));
-      if (static_cast<int>(FStateList.size()) > MaxStates) throw ERegExpParser(REMsgTooComplex, 0);
+      // The refusal names no position: it is the pattern as a whole that is too complex.
+      if (static_cast<int>(FStateList.size()) > MaxStates ||
+          FStateList.size() * size_t(Target->StateSet->Capacity()) > REMaxDFASetBytes)
+        throw ERegExpParser(REMsgTooComplex, 0);
       State = FStateList[Q].get();
       auto* Tr = new TREDFATransition{R->Lo, R->Hi, Target, State->Next};
       State->Next = Tr;

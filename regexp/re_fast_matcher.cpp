@@ -13,6 +13,9 @@ namespace {
 constexpr size_t MaxTableEntries = size_t(8) << 20;
 // The forward-pass automaton is rebuilt from scratch when it reaches this many states.
 constexpr size_t MaxSearchStates = 4096;
+// When more walks than this are alive at once (a long literal over a run of its first
+// character), the forward pass costs more than it saves and the search walks per start.
+constexpr size_t MaxSearchSetSize = 64;
 // Texts are zero-terminated, so the memchr/memmem scans go in chunks bounded by strnlen;
 // the chunks start small, since a hit is often near, and grow.
 constexpr size_t FirstScanChunk = 128;
@@ -207,6 +210,7 @@ int TREFastMatcher::SearchStep(int S, int Class) {
   if (const int T = Step(FStart, Class); T >= 0) Next.push_back(T);
   std::sort(Next.begin(), Next.end());
   Next.erase(std::unique(Next.begin(), Next.end()), Next.end());
+  if (Next.size() > MaxSearchSetSize) return -1;
   if (FSearchSets.size() >= MaxSearchStates || FSearchNext.size() > MaxTableEntries) {
     // Start the automaton afresh; the state just computed is all the search needs now.
     FSearchSets.resize(1);
@@ -313,6 +317,10 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
       const int Class = ReadClass(P, Code);
       int T = FSearchNext[size_t(S) * FClassCount + Class];
       if (T < 0) T = SearchStep(S, Class);
+      if (T < 0) {
+        WalkFrom(From, P, Start, End);
+        return;
+      }
       if (FSearchAccepted[T]) {
         WalkFrom(From, P, Start, End);
         return;

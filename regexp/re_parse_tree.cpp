@@ -16,13 +16,14 @@ TRENode* TREParseTree::MakeInternalNode(TRENodeKind Kind, TRENode* Left, TRENode
 }
 
 TRENode* TREParseTree::MakeLeaf(uint16_t Lo, uint16_t Hi) {
-  for (auto& Leaf : FLeafList)
-    if (Leaf->Lo == Lo && Leaf->Hi == Hi) return Leaf.get();
+  const uint32_t Key = (uint32_t(Lo) << 16) | Hi;
+  if (auto It = FLeafIndex.find(Key); It != FLeafIndex.end()) return It->second;
   auto Node = std::make_unique<TRENode>();
   Node->Kind = reop_Char;
   Node->Lo = Lo;
   Node->Hi = Hi;
   FLeafList.push_back(std::move(Node));
+  FLeafIndex.emplace(Key, FLeafList.back().get());
   return FLeafList.back().get();
 }
 
@@ -52,13 +53,16 @@ TRENode* TREParseTree::MakeAnyCharsNode() {
 void TREParseTree::ClearNodes() {
   FNodeList.clear();
   FLeafList.clear();
+  FLeafIndex.clear();
   FRoot = nullptr;
 }
 
 void TREParseTree::RemoveLeaf(TRENode* Leaf) {
   auto It = std::find_if(FLeafList.begin(), FLeafList.end(),
                          [Leaf](const std::unique_ptr<TRENode>& N) { return N.get() == Leaf; });
-  if (It != FLeafList.end()) FLeafList.erase(It);
+  if (It == FLeafList.end()) return;
+  FLeafIndex.erase((uint32_t(Leaf->Lo) << 16) | Leaf->Hi);
+  FLeafList.erase(It);
 }
 
 void TREParseTree::ChangeLeafToUnion(TRENode* Leaf, TRENode* A, TRENode* B) {
@@ -68,6 +72,7 @@ void TREParseTree::ChangeLeafToUnion(TRENode* Leaf, TRENode* A, TRENode* B) {
   if (It == FLeafList.end()) throw Exception("TREParseTree : 致命的エラー");
   std::unique_ptr<TRENode> Owned = std::move(*It);
   FLeafList.erase(It);
+  FLeafIndex.erase((uint32_t(Owned->Lo) << 16) | Owned->Hi);
   Owned->Kind = reop_Union;
   Owned->Left = A;
   Owned->Right = B;

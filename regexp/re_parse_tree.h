@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The node kinds, in this order.
@@ -68,6 +69,8 @@ class TREParseTree {
   TRENode* FRoot = nullptr;
   std::vector<std::unique_ptr<TRENode>> FNodeList;
   std::vector<std::unique_ptr<TRENode>> FLeafList;
+  // The leaves by range (Lo << 16 | Hi), so that finding the one leaf for a range is quick.
+  std::unordered_map<uint32_t, TRENode*> FLeafIndex;
 };
 
 // A code as the dumps write it: letters and digits as themselves, others as #hhhh.
