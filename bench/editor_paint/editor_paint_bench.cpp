@@ -97,6 +97,9 @@ int main(int argc, char** argv) {
   QApplication::processEvents();
 
   const int Visible = E.RowsPerPage();
+  // Shown means the text area's pixels brought to the widget, as the peer's viewport repaint
+  // does; the border and the scroll bar are left out on both sides.
+  const QRect Client = QtWindowOf(E)->ClientArea();
   std::printf("page: %d rows of %d, %d x %d pixel cells, %d rows fully visible\n", E.RowCount(),
               E.WrapByte(), E.CharWidth(), E.CharHeight(), Visible);
 
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
   const double OursFull = Measure([&] {
     E.Invalidate();
     E.Update();
-    W->repaint();
+    W->repaint(Client);
   });
   const double PeerFull = Measure([&] { Peer.viewport()->repaint(); });
 
@@ -128,7 +131,7 @@ int main(int argc, char** argv) {
   const double OursScrollShown = Measure([&] {
     E.SetTopRow(Down ? 1 : 0);
     Down = !Down;
-    W->repaint();
+    W->repaint(Client);
   });
   QScrollBar* Bar = Peer.verticalScrollBar();
   Down = true;
@@ -166,7 +169,17 @@ int main(int argc, char** argv) {
       P.drawGlyphRun(QPointF(0, 0), Run);
     }
   });
-  const double Blit = Measure([&] { W->repaint(); });
+  const double Blit = Measure([&] { W->repaint(Client); });
+  // The same scroll without a scroll bar: how much of it is the bar's own repaint.
+  E.SetScrollBars(ssNone);
+  QApplication::processEvents();
+  const QRect Bare = QtWindowOf(E)->ClientArea();
+  Down = true;
+  const double BareScroll = Measure([&] {
+    E.SetTopRow(Down ? 1 : 0);
+    Down = !Down;
+    W->repaint(Bare);
+  });
 
   std::printf("full repaint, painted into the image:   ours %8.1f us\n", OursPaint);
   std::printf(
@@ -179,7 +192,10 @@ int main(int argc, char** argv) {
       "one-row scroll, painted and shown:      ours %8.1f us   QPlainTextEdit %8.1f us"
       "   scroll/full %.3f   ours/peer %.2f\n",
       OursScrollShown, PeerScroll, OursScrollShown / OursFull, OursScrollShown / PeerScroll);
-  std::printf("showing the window's image alone (widget repaint): %8.1f us\n", Blit);
+  std::printf(
+      "one-row scroll, painted and shown, no scroll bar: ours %8.1f us   scroll/full %.3f\n",
+      BareScroll, BareScroll / OursFull);
+  std::printf("showing the text area's image alone (widget repaint): %8.1f us\n", Blit);
   std::printf(
       "the page's cells as one glyph run per row (no per-character shaping): %8.1f us"
       "   run/peer %.2f\n",
