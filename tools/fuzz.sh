@@ -51,8 +51,8 @@ for t in "${targets[@]}"; do
   dirs=("$corpus")
   [ -d "$seeds" ] && dirs+=("$seeds")
   echo "== fuzz_$t: $mode run, ${seconds} s"
-  # Patterns near the automaton's state bound take several seconds each under the sanitizers (more on a busy machine),
-  # so only an input slower than a minute counts as a hang.
+  # Patterns near the automaton's state bound take several seconds each under the
+  # sanitizers (more on a busy machine), so only an input slower than a minute is a hang.
   "$exe" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -max_len=4096 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$t-" "${dirs[@]}"
 done
