@@ -68,10 +68,15 @@ class TQtControlWidget : public QWidget {
     bool R;
     if (FBackend && E->type() == QEvent::KeyPress) {
       auto* K = static_cast<QKeyEvent*>(E);
-      // Tab reaches the control only when it asks for it; otherwise focus moves on.
+      // Tab reaches the control only when it asks for it; otherwise it moves the focus on
+      // and is used up, as the host's dialog keys are.
       if ((K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab) &&
-          !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && FBackend->WantsTab()) {
-        keyPressEvent(K);
+          !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (FBackend->WantsTab()) {
+          keyPressEvent(K);
+        } else {
+          focusNextPrevChild(K->key() == Qt::Key_Tab && !(K->modifiers() & Qt::ShiftModifier));
+        }
         R = true;
       } else {
         R = QWidget::event(E);

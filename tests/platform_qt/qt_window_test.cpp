@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ class TStripes : public TPaintRecorder {
   std::vector<std::string> Log;
   bool ImeAnswer = true;
   bool ThrowOnKey = false;
+  bool WantTab = true;
 
   static TColor StripeColor(int Index) {
     static const TColor Colors[] = {clRed, clGreen, clBlue, clYellow, clAqua, clFuchsia};
@@ -67,6 +69,7 @@ class TStripes : public TPaintRecorder {
     Log.push_back("Up " + std::to_string(X) + "," + std::to_string(Y) + " " +
                   std::to_string(Shift));
   }
+  int WMGetDlgCode() override { return WantTab ? dlgcWantTab : 0; }
   void WMVScroll(int Code, int Pos) override {
     Log.push_back("VScroll " + std::to_string(Code) + " " + std::to_string(Pos));
     if (Code == scLineDown) Backend()->SetScrollBar(sbVertical, 0, 20, 10, ++Top, true);
@@ -278,6 +281,30 @@ TEST_F(QtWindowTest, KeysArriveAsVirtualKeysThenCharacterBytes) {
   EXPECT_EQ(Control->Log,
             (std::vector<std::string>{"KeyDown 65 0", "Char 97", "KeyDown 37 1 repeat",
                                       "KeyDown 46 0", "Char 177", "KeyUp 37 4"}));
+}
+
+TEST_F(QtWindowTest, TabReachesTheControlOnlyWhenItAsks) {
+  QKeyEvent Tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+  Send(&Tab);
+  EXPECT_EQ(Control->Log, (std::vector<std::string>{"KeyDown 9 0", "Char 9"}));
+  Control->Log.clear();
+  Control->WantTab = false;
+  QKeyEvent Tab2(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+  Send(&Tab2);
+  EXPECT_TRUE(Control->Log.empty());
+}
+
+TEST_F(QtWindowTest, WheelNotchesScrollThreeLines) {
+  QWheelEvent Down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -180), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  Send(&Down);  // one notch and a half: the half waits for the next turn
+  Send(&Down);
+  std::vector<std::string> Want;
+  for (int N = 0; N < 3; ++N) {
+    for (int L = 0; L < 3; ++L) Want.push_back("VScroll 1 0");
+    Want.push_back("VScroll 8 0");
+  }
+  EXPECT_EQ(Control->Log, Want);
 }
 
 TEST_F(QtWindowTest, ImeResultComesAsCp932ThenAsBytesUnlessDropped) {
