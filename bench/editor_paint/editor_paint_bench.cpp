@@ -2,10 +2,7 @@
 // double-byte text on the offscreen Qt platform, beside QPlainTextEdit painting the same rows
 // in the same font and size, and prints the ratios.
 #include <QApplication>
-#include <QGlyphRun>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QRawFont>
 #include <QScrollBar>
 #include <algorithm>
 #include <chrono>
@@ -141,34 +138,6 @@ int main(int argc, char** argv) {
     Peer.viewport()->repaint();
   });
 
-  // What the same cells cost when each row goes out as one glyph run: the font's glyph for
-  // every character placed on the cell grid, no shaping per character.
-  QImage Canvas(601, 281, QImage::Format_RGB32);
-  const QRawFont Raw = QRawFont::fromFont(ToQFont(F));
-  std::vector<QString> RowText;
-  for (int I = 0; I < Visible + 1 && I < E.RowCount(); ++I)
-    RowText.push_back(QString::fromUtf8(Cp932ToUtf8(E.RowText(I)).c_str()));
-  const double RunFull = Measure([&] {
-    QPainter P(&Canvas);
-    P.fillRect(Canvas.rect(), Qt::white);
-    P.setPen(Qt::black);
-    for (size_t R = 0; R < RowText.size(); ++R) {
-      const QString& S = RowText[R];
-      QVector<quint32> Glyphs = Raw.glyphIndexesForString(S);
-      QVector<QPointF> Pos(Glyphs.size());
-      double X = 19;
-      for (int K = 0; K < S.size() && K < Glyphs.size(); ++K) {
-        const bool Wide = S[K].unicode() >= 0x2E80;
-        Pos[K] = QPointF(X, 2 + 15 * static_cast<int>(R) + Raw.ascent());
-        X += Wide ? 16 : 8;
-      }
-      QGlyphRun Run;
-      Run.setRawFont(Raw);
-      Run.setGlyphIndexes(Glyphs);
-      Run.setPositions(Pos);
-      P.drawGlyphRun(QPointF(0, 0), Run);
-    }
-  });
   const double Blit = Measure([&] { W->repaint(Client); });
   // The same scroll without a scroll bar: how much of it is the bar's own repaint.
   E.SetScrollBars(ssNone);
@@ -196,10 +165,6 @@ int main(int argc, char** argv) {
       "one-row scroll, painted and shown, no scroll bar: ours %8.1f us   scroll/full %.3f\n",
       BareScroll, BareScroll / OursFull);
   std::printf("showing the text area's image alone (widget repaint): %8.1f us\n", Blit);
-  std::printf(
-      "the page's cells as one glyph run per row (no per-character shaping): %8.1f us"
-      "   run/peer %.2f\n",
-      RunFull, RunFull / PeerFull);
   std::printf(
       "rows drawn by a one-row scroll: %d scrolling down (the 15 uncovered pixel rows "
       "meet %d row bands), %d scrolling up; a full repaint draws %d\n",
