@@ -11,7 +11,7 @@ TEditor::TEditor(TComponent* AOwner) : TCustomControl(AOwner) {
   InitDelimiters();
   FWords = std::make_unique<TStringList>();
   FUndoObj = CreateUndoObj();
-  FRows = std::make_unique<TStringList>();
+  FRows = std::make_unique<TRowList>();
   FRows->OnChange = [this](TObject*) { Change(); };
   FLines = CreateLines();
   FReserveWordFont = std::make_unique<TFont>(Font());
@@ -126,7 +126,7 @@ int TEditor::RowCount() const { return FRows->Count(); }
 std::string TEditor::Dump() const {
   std::string Out;
   for (int I = 0, N = FRows->Count(); I < N; ++I) {
-    Out += FRows->Ref(I);
+    Out += FRows->View(I);
     Out += '|';
     Out += static_cast<char>('0' + FRows->GetObject(I));
     Out += '\n';

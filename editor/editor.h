@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/row_list.h"
 #include "platform/control.h"
 #include "platform/strings.h"
 
@@ -130,7 +131,7 @@ class TEditor : public TCustomControl {
 
   // ---- Read-only views for tests and tools ----
   int RowCount() const;
-  const std::string& RowText(int Row) const { return GetRow(Row); }
+  std::string RowText(int Row) const { return GetRow(Row); }
   int RowAttribute(int Row) const { return GetRowAttr(Row); }
   int CaretRow() const { return FCaretRow; }
   int CaretCol() const { return FCaretCol; }
@@ -198,7 +199,9 @@ class TEditor : public TCustomControl {
   static bool IsTrailByte(const std::string& Map, int C);
   static bool IsSingleByte(const std::string& Map, int C);
   // Row accessors; safe for any index.
-  const std::string& GetRow(int Row) const;
+  std::string GetRow(int Row) const;
+  // The same without copying; valid until the row list changes.
+  std::string_view RowView(int Row) const;
   int GetRowAttr(int Row) const;
   std::string GetExpandedRow(int Row) const;
   int RowWidth(int Row) const;
@@ -321,7 +324,7 @@ class TEditor : public TCustomControl {
   bool FKeyRepeat = false;
   int FOffsetX = 0;
   std::unique_ptr<TEditorStrings> FLines;
-  std::unique_ptr<TStringList> FRows;  // row texts; objects are TRowAttr
+  std::unique_ptr<TRowList> FRows;  // row texts; objects are TRowAttr
   int FDownRow = 0, FDownCol = 0, FDownByte = 0;
   int FDownX = 0, FDownY = 0;
   bool FMouseSelecting = false;
@@ -355,8 +358,12 @@ class TEditor : public TCustomControl {
   // Rows is the row count afterwards). E is the attribute of the last row.
   void FillForward(int E, bool JoinOnly);
   void FillBackward(int E, int Rows);
-  // Line := the text of rows A..B joined; a single row's text is taken out of its slot.
-  void TakeLine(int A, int B, std::string& Line);
+  // Rows A..B taken out as one row record (their slots are left empty): a single row as it
+  // is, rows whose bytes follow each other in the store as one view, others joined in the store.
+  TRowList::TRow TakeLine(int A, int B);
+  // Places Line cut by the wrap rule (or whole) at W onward (Dir 1) or before W (Dir -1); its
+  // last row gets EndAttr unless that is -1. Answers the next W.
+  int PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int Dir);
   // Painting helpers: the height of a row band now, whether a column of a row lies in the
   // column selection, and one part of a row drawn with its fill and the italic repair.
   int BandHeight() const;

@@ -4,10 +4,6 @@
 #include "editor/editor.h"
 #include "editor/editor_columns.h"
 
-namespace {
-const std::string EmptyRow;
-}  // namespace
-
 std::string TEditor::ExpandTabs(const std::string& S) const {
   if (S.find('\t') == std::string::npos) return S;
   std::string Out;
@@ -63,9 +59,11 @@ bool TEditor::IsSingleByte(const std::string& Map, int C) {
   return C >= 1 && C < static_cast<int>(Map.size()) && Map[static_cast<size_t>(C)] == '0';
 }
 
-const std::string& TEditor::GetRow(int Row) const {
-  if (Row < 0 || Row >= FRows->Count()) return EmptyRow;
-  return FRows->Ref(Row);
+std::string TEditor::GetRow(int Row) const { return std::string(RowView(Row)); }
+
+std::string_view TEditor::RowView(int Row) const {
+  if (Row < 0 || Row >= FRows->Count()) return std::string_view();
+  return FRows->View(Row);
 }
 
 int TEditor::GetRowAttr(int Row) const {
@@ -76,7 +74,7 @@ int TEditor::GetRowAttr(int Row) const {
 std::string TEditor::GetExpandedRow(int Row) const { return ExpandTabs(GetRow(Row)); }
 
 int TEditor::RowWidth(int Row) const {
-  const std::string& S = GetRow(Row);
+  const std::string_view S = RowView(Row);
   return ColumnWidth(S.data(), S.size(), FTabSpaceCount);
 }
 
@@ -96,10 +94,10 @@ void TEditor::GetLineText(int Row, int Count, int& Attr, int& RowCount, std::str
   }
   size_t Len = 0;
   for (int I = Row; I <= Last; ++I)
-    Len += FRows->Ref(I).size() + (FRows->GetObject(I) == raHardBreak ? 2 : 0);
+    Len += FRows->View(I).size() + (FRows->GetObject(I) == raHardBreak ? 2 : 0);
   Text.reserve(Len);
   for (int I = Row; I <= Last; ++I) {
-    Text += FRows->Ref(I);
+    Text += FRows->View(I);
     if (FRows->GetObject(I) == raHardBreak) Text += "\r\n";
   }
   RowCount = Last - Row + 1;
@@ -115,6 +113,6 @@ std::string TEditor::TrimRightBlank(const std::string& S) {
 int TEditor::GetTextLen() const {
   size_t Len = 0;
   for (int I = 0, N = FRows->Count(); I < N; ++I)
-    Len += FRows->Ref(I).size() + (FRows->GetObject(I) == raHardBreak ? 2 : 0);
+    Len += FRows->View(I).size() + (FRows->GetObject(I) == raHardBreak ? 2 : 0);
   return static_cast<int>(std::min<size_t>(Len, 0x7FFFFFFF));
 }

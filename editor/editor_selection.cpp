@@ -115,7 +115,7 @@ void TEditor::WalkBytes(int Row, int Passed, int Pos, int& ResultRow, int& Resul
   const int Count = FRows->Count();
   long long R = static_cast<long long>(Pos) + Passed;
   for (int I = std::max(0, Row); I < Count; ++I) {
-    const std::string& S = FRows->Ref(I);
+    const std::string_view S = FRows->View(I);
     const int Attr = static_cast<int>(FRows->GetObject(I));
     long long Len = static_cast<long long>(S.size()) + (Attr == raHardBreak ? 2 : 0) +
                     (Attr == raEndOfText ? 1 : 0);

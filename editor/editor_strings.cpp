@@ -118,7 +118,7 @@ bool ScanFile(TFileReader& File, char* Buf, size_t BlockSize, F&& Piece) {
 }  // namespace
 
 int TEditorStrings::Count() const {
-  TStringList& Rows = *FEditor->FRows;
+  TRowList& Rows = *FEditor->FRows;
   const int N = Rows.Count();
   if (!FEditor->FWordWrap) return N;
   int Lines = 0;
@@ -130,7 +130,7 @@ int TEditorStrings::Count() const {
 
 int TEditorStrings::LineToRow(int I) const {
   if (!FEditor->FWordWrap) return I;
-  TStringList& Rows = *FEditor->FRows;
+  TRowList& Rows = *FEditor->FRows;
   const int N = Rows.Count();
   if (I <= 0) return 0;
   int Ends = 0;
@@ -142,42 +142,43 @@ int TEditorStrings::LineToRow(int I) const {
 
 std::string TEditorStrings::Get(int Index) const {
   if (Index < 0 || Index >= Count()) IndexError(Index);
-  TStringList& Rows = *FEditor->FRows;
-  if (!FEditor->FWordWrap) return Rows.Ref(Index);
+  TRowList& Rows = *FEditor->FRows;
+  if (!FEditor->FWordWrap) return Rows.Get(Index);
   int R = LineToRow(Index);
   std::string Out;
   const int N = Rows.Count();
   for (; R < N; ++R) {
-    Out += Rows.Ref(R);
+    Out += Rows.View(R);
     if (Rows.GetObject(R) != raWrapped) break;
   }
   return Out;
 }
 
 std::string TEditorStrings::RowsText() const {
-  TStringList& Rows = *FEditor->FRows;
+  TRowList& Rows = *FEditor->FRows;
   const int N = Rows.Count();
   size_t Len = 0;
-  for (int I = 0; I < N; ++I) Len += Rows.Ref(I).size() + 2;
+  for (int I = 0; I < N; ++I) Len += Rows.View(I).size() + 2;
   std::string Out;
   Out.reserve(Len);
   for (int I = 0; I < N; ++I) {
-    Out += Rows.Ref(I);
+    Out += Rows.View(I);
     Out += "\r\n";
   }
   return Out;
 }
 
 std::string TEditorStrings::GetTextStr() const {
-  TStringList& Rows = *FEditor->FRows;
+  TRowList& Rows = *FEditor->FRows;
   const int N = Rows.Count();
   size_t Len = 0;
   for (int I = 0; I < N; ++I)
-    Len += Rows.Ref(I).size() + (Rows.GetObject(I) == raHardBreak ? 2 : 0);
+    Len += Rows.View(I).size() + (Rows.GetObject(I) == raHardBreak ? 2 : 0);
   std::string Out;
   Out.reserve(Len);
+  AdviseLarge(Out.data(), Len);
   for (int I = 0; I < N; ++I) {
-    Out += Rows.Ref(I);
+    Out += Rows.View(I);
     if (Rows.GetObject(I) == raHardBreak) Out += "\r\n";
   }
   return Out;
@@ -210,7 +211,7 @@ std::string TEditorStrings::PrepareLines(const std::string& S) const {
 void TEditorStrings::Put(int Index, const std::string& S) {
   if (Index < 0 || Index >= Count()) IndexError(Index);
   TEditor& E = *FEditor;
-  TStringList& Rows = *E.FRows;
+  TRowList& Rows = *E.FRows;
   const int Row = LineToRow(Index);
   TUndoData* U = E.FUndoObj->NewUndoData();
   U->Row = Row;
@@ -240,7 +241,7 @@ void TEditorStrings::Put(int Index, const std::string& S) {
 void TEditorStrings::Insert(int Index, const std::string& S) {
   if (Index < 0 || Index > Count()) IndexError(Index);
   TEditor& E = *FEditor;
-  TStringList& Rows = *E.FRows;
+  TRowList& Rows = *E.FRows;
   const int Row = LineToRow(Index);
   if (Row >= Rows.Count()) {
     Add(S);
@@ -267,7 +268,7 @@ void TEditorStrings::Insert(int Index, const std::string& S) {
 
 int TEditorStrings::Add(const std::string& S) {
   TEditor& E = *FEditor;
-  TStringList& Rows = *E.FRows;
+  TRowList& Rows = *E.FRows;
   const int Result = Count();
   TStringList New;
   E.WrapText(PrepareLines(S), New);
@@ -290,7 +291,7 @@ int TEditorStrings::Add(const std::string& S) {
       Changed = Last;
       U->Row = Last;
       U->LastAttr = raEndOfText;
-      U->Text = Rows.Ref(Last);
+      U->Text = Rows.Get(Last);
       U->RowCount = 1;
       EndAttr = raEndOfText;
     }
@@ -320,7 +321,7 @@ int TEditorStrings::Add(const std::string& S) {
 void TEditorStrings::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   TEditor& E = *FEditor;
-  TStringList& Rows = *E.FRows;
+  TRowList& Rows = *E.FRows;
   const int Row = LineToRow(Index);
   TUndoData* U = E.FUndoObj->NewUndoData();
   U->Row = Row;
@@ -361,7 +362,7 @@ void TEditorStrings::Assign(const TStrings& Source) {
 
 void TEditorStrings::LoadFromFile(const std::string& FileName) {
   TEditor& E = *FEditor;
-  TStringList& Rows = *E.FRows;
+  TRowList& Rows = *E.FRows;
   BeginUpdate();
   try {
     Clear();
@@ -372,36 +373,40 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
 
       // Count pass: one row per line, created all at once.
       long long Lines = 0;
-      bool Open = ScanFile(File, Buf.get(), BlockSize, [&](const char*, size_t, bool Ends) {
+      size_t Bytes = 0;
+      bool Open = ScanFile(File, Buf.get(), BlockSize, [&](const char*, size_t N, bool Ends) {
+        Bytes += N;
         if (Ends) ++Lines;
       });
       if (Open) ++Lines;
       if (Lines > 0x7FFFFFFF) throw EFileError("ファイル " + FileName + " は大きすぎます");
       Rows.AppendEmpty(static_cast<int>(Lines));
+      Rows.ReserveStore(Bytes);
 
       // Fill pass. A line may span any number of blocks; its pieces are carried over.
       File.Rewind();
       int Row = 0;
-      std::string Carry, Line;
-      auto Store = [&](std::string& S, int Attr) {
+      std::string Carry;
+      auto Store = [&](const char* P, size_t N, int Attr) {
         // the file may have grown since it was counted
         if (Row >= Rows.Count()) Rows.AppendEmpty(1);
-        Rows.SwapString(Row, S);
-        Rows.PutObject(Row, Attr);
+        char* Q = Rows.Allocate(N);
+        if (N) std::memcpy(Q, P, N);
+        Rows.Place(Row, TRowList::ViewRow(Q, N, Attr));
         ++Row;
       };
       Open = ScanFile(File, Buf.get(), BlockSize, [&](const char* P, size_t N, bool Ends) {
         if (!Ends) {
           Carry.append(P, N);
         } else if (Carry.empty()) {
-          Line = std::string(P, N);  // an exact allocation, moved into its row
-          Store(Line, raHardBreak);
+          Store(P, N, raHardBreak);
         } else {
           Carry.append(P, N);
-          Store(Carry, raHardBreak);
+          Store(Carry.data(), Carry.size(), raHardBreak);
+          Carry.clear();
         }
       });
-      if (Open) Store(Carry, raEndOfText);
+      if (Open) Store(Carry.data(), Carry.size(), raEndOfText);
       // ... or shrunk
       while (Rows.Count() > Row) Rows.Delete(Rows.Count() - 1);
     } catch (...) {
@@ -422,9 +427,9 @@ void TEditorStrings::SaveRowsToFile(const std::string& FileName) const {
 }
 
 void TEditorStrings::SaveRowsToStream(std::ostream& Stream) const {
-  TStringList& Rows = *FEditor->FRows;
+  TRowList& Rows = *FEditor->FRows;
   for (int I = 0, N = Rows.Count(); I < N; ++I) {
-    const std::string& S = Rows.Ref(I);
+    const std::string_view S = Rows.View(I);
     Stream.write(S.data(), static_cast<std::streamsize>(S.size()));
     Stream.write("\r\n", 2);
   }

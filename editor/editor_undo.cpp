@@ -47,7 +47,7 @@ void TEditorUndoObj::Clear() {
 void TEditorUndoObj::Apply(TUndoDataList& List, bool IsRedo) {
   if (List.empty()) return;
   TEditor& E = *FEditor;
-  TStringList& Rows = *E.FRows;
+  TRowList& Rows = *E.FRows;
   TUndoData* D = List.back().get();
   E.HideUnderLine();
   E.CaretHide();

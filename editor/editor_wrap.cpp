@@ -69,7 +69,7 @@ int TEditor::SplitLogicalLine(int Row, TStringList& Dest) {
   int EndAttr = raEndOfText;
   int I = Row;
   for (; I < Count; ++I) {
-    Joined += FRows->Ref(I);
+    Joined += FRows->View(I);
     int Attr = static_cast<int>(FRows->GetObject(I));
     if (Attr != raWrapped) {
       EndAttr = Attr;
@@ -127,11 +127,11 @@ void TEditor::RewrapAll() {
       while (B < Old - 1 && FRows->GetObject(B) == raWrapped) ++B;
       int Rows;
       if (A == B) {
-        const std::string& S = FRows->Ref(A);
+        const std::string_view S = FRows->View(A);
         Rows = CountRows(S.data(), S.size(), FWordWrap, FWrapByte, FTabSpaceCount);
       } else {
         Joined.clear();
-        for (int I = A; I <= B; ++I) Joined += FRows->Ref(I);
+        for (int I = A; I <= B; ++I) Joined += FRows->View(I);
         Rows = CountRows(Joined.data(), Joined.size(), FWordWrap, FWrapByte, FTabSpaceCount);
       }
       New += Rows;
@@ -154,32 +154,16 @@ void TEditor::RewrapAll() {
   if (FCaretRow > FRows->Count() - 1) SetCaretRow(FRows->Count() - 1);
 }
 
-// Both fills move row texts by swapping them through Line and Piece, never copying a row
-// that stays whole; a slot whose text was taken holds a leftover until it is written.
+// Both fills move row records, never row texts: a line that stays whole keeps its record, and
+// the rows cut from a line are views into its bytes.
 void TEditor::FillForward(int E, bool JoinOnly) {
   const int Old = FRows->Count();
   const bool Wrap = FWordWrap && !JoinOnly;
   int W = 0;
-  std::string Line, Piece;
   for (int A = 0; A < Old;) {
     int B = A;
     while (B < Old - 1 && FRows->GetObject(B) == raWrapped) ++B;
-    TakeLine(A, B, Line);
-    const bool LastLine = B == Old - 1;
-    ForEachRow(Line.data(), Line.size(), Wrap, FWrapByte, FTabSpaceCount,
-               [&](size_t Off, size_t N, int Attr) {
-                 // the line's only row takes its text whole
-                 const bool Whole = Attr == raHardBreak && Off == 0;
-                 if (LastLine && Attr == raHardBreak) Attr = E;
-                 if (Whole) {
-                   FRows->SwapString(W, Line);
-                 } else {
-                   Piece = Line.substr(Off, N);  // an exact allocation
-                   FRows->SwapString(W, Piece);
-                 }
-                 FRows->PutObject(W, Attr);
-                 ++W;
-               });
+    W = PlaceLine(TakeLine(A, B), Wrap, B == Old - 1 ? E : -1, W, 1);
     A = B + 1;
   }
   while (FRows->Count() > W) FRows->Delete(FRows->Count() - 1);
@@ -190,44 +174,71 @@ void TEditor::FillBackward(int E, int Rows) {
   FRows->SetCapacity(Rows);
   FRows->AppendEmpty(Rows - Old);
   int W = Rows;  // one past the next slot to fill, from the end
-  std::string Line, Piece;
+  for (int B = Old - 1; B >= 0;) {
+    int A = B;
+    while (A > 0 && FRows->GetObject(A - 1) == raWrapped) --A;
+    W = PlaceLine(TakeLine(A, B), FWordWrap, B == Old - 1 ? E : -1, W, -1);
+    B = A - 1;
+  }
+}
+
+int TEditor::PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int Dir) {
+  std::string_view V = Line.View();
+  const bool Whole =
+      !Wrap || FirstWrapRow(V.data(), V.size(), FWrapByte, FTabSpaceCount) == NoWrapCut;
+  if (Whole) {
+    Line.Attr = EndAttr == -1 ? raHardBreak : EndAttr;
+    FRows->Place(Dir > 0 ? W : W - 1, Line);
+    return W + Dir;
+  }
+  // the cut rows point into the line's bytes, which must live in the store for that
+  if (Line.Owned()) Line = FRows->ToStore(Line);
+  V = Line.View();
   struct TPiece {
     size_t Off, N;
     int Attr;
   };
   std::vector<TPiece> Pieces;
-  for (int B = Old - 1; B >= 0;) {
-    int A = B;
-    while (A > 0 && FRows->GetObject(A - 1) == raWrapped) --A;
-    TakeLine(A, B, Line);
-    Pieces.clear();
-    ForEachRow(Line.data(), Line.size(), FWordWrap, FWrapByte, FTabSpaceCount,
-               [&](size_t Off, size_t N, int Attr) {
-                 Pieces.push_back({Off, N, Attr});
-               });
-    const bool LastLine = B == Old - 1;
-    for (size_t K = Pieces.size(); K-- > 0;) {
-      --W;
-      const TPiece& P = Pieces[K];
-      if (Pieces.size() == 1) {
-        FRows->SwapString(W, Line);
-      } else {
-        Piece = Line.substr(P.Off, P.N);
-        FRows->SwapString(W, Piece);
-      }
-      FRows->PutObject(W, LastLine && K + 1 == Pieces.size() ? E : P.Attr);
-    }
-    B = A - 1;
-  }
+  ForEachRow(V.data(), V.size(), true, FWrapByte, FTabSpaceCount,
+             [&](size_t Off, size_t N, int Attr) {
+               Pieces.push_back({Off, N, Attr});
+             });
+  if (EndAttr != -1) Pieces.back().Attr = EndAttr;
+  const int First = Dir > 0 ? W : W - static_cast<int>(Pieces.size());
+  for (size_t K = 0; K < Pieces.size(); ++K)
+    FRows->Place(First + static_cast<int>(K),
+                 TRowList::ViewRow(V.data() + Pieces[K].Off, Pieces[K].N, Pieces[K].Attr));
+  return Dir > 0 ? W + static_cast<int>(Pieces.size()) : First;
 }
 
-void TEditor::TakeLine(int A, int B, std::string& Line) {
-  if (A == B) {
-    FRows->SwapString(A, Line);
-    return;
+TRowList::TRow TEditor::TakeLine(int A, int B) {
+  if (A == B) return FRows->Take(A);
+  const int EndAttr = static_cast<int>(FRows->GetObject(B));
+  bool Contiguous = true;
+  size_t Total = 0;
+  const char* Start = nullptr;
+  const char* Next = nullptr;
+  for (int I = A; I <= B; ++I) {
+    const TRowList::TRow& R = FRows->At(I);
+    if (R.Size() == 0) continue;
+    if (R.Owned() || (Start && R.P != Next)) Contiguous = false;
+    if (!Start) Start = R.P;
+    Next = R.P + R.Size();
+    Total += R.Size();
   }
-  Line.clear();
-  for (int I = A; I <= B; ++I) Line += FRows->Ref(I);
+  if (Contiguous) {
+    for (int I = A; I <= B; ++I) FRows->Take(I);
+    return TRowList::ViewRow(Start, Total, EndAttr);
+  }
+  char* P = FRows->Allocate(Total);
+  size_t Done = 0;
+  for (int I = A; I <= B; ++I) {
+    const std::string_view V = FRows->View(I);
+    if (!V.empty()) std::memcpy(P + Done, V.data(), V.size());
+    Done += V.size();
+    FRows->Place(I, TRowList::TRow{});
+  }
+  return TRowList::ViewRow(P, Total, EndAttr);
 }
 
 void TEditor::UnwrapAll() {

@@ -155,9 +155,17 @@ TEST_F(RowsTest, RewrapAllInPlaceMatchesTheWrapRuleForEveryWidth) {
   }
   TTempDir Dir;
   E.Lines().LoadFromFile(Dir.File("mixed.txt", Text));  // no final line break
+  // rows written one by one own their bytes; loaded rows live in the list's store
+  for (int I = 0; I + 1 < static_cast<int>(Lines.size()); I += 7) E.Lines().Put(I, Lines[I]);
   E.SetWordWrap(true);
   for (int W : {63, 20, 21, 100, 250, 37, 38, 63}) {
     E.SetWrapByte(W);
+    if (W == 100) {  // joined and cut again
+      E.SetWordWrap(false);
+      ASSERT_EQ(E.Lines().Text(), Text);
+      E.SetWordWrap(true);
+    }
+    if (W == 37) E.Lines().Put(3, Lines[3]);  // an owned line among wrapped ones
     ASSERT_EQ(E.Dump(), ExpectedRows(E, Lines, false)) << "WrapByte " << W;
     ASSERT_EQ(E.Lines().Text(), Text) << "WrapByte " << W;
   }

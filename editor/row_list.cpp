@@ -1,0 +1,285 @@
+// The lean row list: row records of sixteen bytes over a block store and owned row texts.
+#include "editor/row_list.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/exception.h"
+
+namespace {
+constexpr size_t BlockSize = 1 << 20;
+constexpr size_t HugePage = 2 << 20;
+
+size_t MappedSize(size_t Bytes) { return (Bytes + HugePage - 1) / HugePage * HugePage; }
+
+void CheckSize(size_t N) {
+  if (N >= TRowList::TRow::OwnedBit) throw EStringListError("Row too long");
+}
+}  // namespace
+
+void* AllocateLarge(size_t Bytes) {
+  if (Bytes < HugePage) {
+    void* P = std::malloc(Bytes ? Bytes : 1);
+    if (!P) throw std::bad_alloc();
+    return P;
+  }
+  void* P =
+      mmap(nullptr, MappedSize(Bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (P == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(P, MappedSize(Bytes), MADV_HUGEPAGE);
+#endif
+  return P;
+}
+
+void FreeLarge(void* P, size_t Bytes) {
+  if (!P) return;
+  if (Bytes < HugePage)
+    std::free(P);
+  else
+    munmap(P, MappedSize(Bytes));
+}
+
+void AdviseLarge(void* P, size_t Bytes) {
+#ifdef MADV_HUGEPAGE
+  if (Bytes < 2 * HugePage) return;
+  uintptr_t From = (reinterpret_cast<uintptr_t>(P) + HugePage - 1) / HugePage * HugePage;
+  uintptr_t To = (reinterpret_cast<uintptr_t>(P) + Bytes) / HugePage * HugePage;
+  if (To > From) madvise(reinterpret_cast<void*>(From), To - From, MADV_HUGEPAGE);
+#endif
+}
+
+TRowList::~TRowList() {
+  for (auto& R : FRows) Free(R);
+  FreeBlocks();
+}
+
+void TRowList::NewBlock(size_t N) {
+  FBlocks.reserve(FBlocks.size() + 1);
+  char* P = static_cast<char*>(AllocateLarge(N));
+  FBlocks.push_back(TBlock{P, N});
+}
+
+void TRowList::FreeBlocks() {
+  for (auto& B : FBlocks) FreeLarge(B.P, B.Size);
+  FBlocks.clear();
+  FFree = nullptr;
+  FFreeSize = 0;
+}
+
+void TRowList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+}
+
+void TRowList::Free(TRow& R) {
+  if (R.Owned()) std::free(const_cast<char*>(R.P));
+  R = TRow{};
+}
+
+TRowList::TRow TRowList::OwnedCopy(const std::string& S, int Attr) {
+  CheckSize(S.size());
+  TRow R;
+  R.Attr = Attr;
+  if (S.empty()) return R;
+  char* P = static_cast<char*>(std::malloc(S.size()));
+  if (!P) throw std::bad_alloc();
+  std::memcpy(P, S.data(), S.size());
+  R.P = P;
+  R.Len = static_cast<uint32_t>(S.size()) | TRow::OwnedBit;
+  return R;
+}
+
+TRowList::TRow TRowList::ViewRow(const char* P, size_t N, int Attr) {
+  CheckSize(N);
+  TRow R;
+  R.P = N ? P : nullptr;
+  R.Len = static_cast<uint32_t>(N);
+  R.Attr = Attr;
+  return R;
+}
+
+std::string_view TRowList::View(int Index) const {
+  CheckIndex(Index);
+  return FRows[static_cast<size_t>(Index)].View();
+}
+
+void TRowList::Put(int Index, const std::string& S) {
+  CheckIndex(Index);
+  Changing();
+  TRow& R = FRows[static_cast<size_t>(Index)];
+  TRow New = OwnedCopy(S, R.Attr);
+  Free(R);
+  R = New;
+  Changed();
+}
+
+intptr_t TRowList::GetObject(int Index) const {
+  CheckIndex(Index);
+  return FRows[static_cast<size_t>(Index)].Attr;
+}
+
+void TRowList::PutObject(int Index, intptr_t AObject) {
+  CheckIndex(Index);
+  Changing();
+  FRows[static_cast<size_t>(Index)].Attr = static_cast<int32_t>(AObject);
+  Changed();
+}
+
+void TRowList::InsertObject(int Index, const std::string& S, intptr_t AObject) {
+  if (Index < 0 || Index > Count()) IndexError(Index);
+  TRow New = OwnedCopy(S, static_cast<int>(AObject));
+  Changing();
+  try {
+    FRows.insert(FRows.begin() + Index, New);
+  } catch (...) {
+    Free(New);
+    throw;
+  }
+  Changed();
+}
+
+int TRowList::AddObject(const std::string& S, intptr_t AObject) {
+  int Index = Count();
+  InsertObject(Index, S, AObject);
+  return Index;
+}
+
+void TRowList::Delete(int Index) {
+  CheckIndex(Index);
+  Changing();
+  Free(FRows[static_cast<size_t>(Index)]);
+  FRows.erase(FRows.begin() + Index);
+  Changed();
+}
+
+void TRowList::Clear() {
+  if (FRows.empty() && FBlocks.empty()) return;
+  Changing();
+  for (auto& R : FRows) Free(R);
+  FRows.clear();
+  FRows.shrink_to_fit();
+  // the store goes with the last row that could point into it
+  FreeBlocks();
+  Changed();
+}
+
+std::string TRowList::GetTextStr() const {
+  size_t Len = 0;
+  for (auto& R : FRows) Len += R.Size() + 2;
+  std::string Out;
+  Out.reserve(Len);
+  for (auto& R : FRows) {
+    Out += R.View();
+    Out += "\r\n";
+  }
+  return Out;
+}
+
+void TRowList::SetTextStr(const std::string& S) {
+  BeginUpdate();
+  try {
+    Clear();
+    const size_t N = S.size();
+    size_t Lines = 0;
+    for (size_t I = 0; I < N; ++I)
+      if (S[I] == '\n' || (S[I] == '\r' && !(I + 1 < N && S[I + 1] == '\n'))) ++Lines;
+    if (N > 0 && S[N - 1] != '\n' && S[N - 1] != '\r') ++Lines;
+    Changing();
+    FRows.reserve(Lines);
+    char* Store = N ? Allocate(N) : nullptr;
+    if (N) std::memcpy(Store, S.data(), N);
+    size_t Start = 0;
+    while (Start < N) {
+      size_t I = Start;
+      while (I < N && Store[I] != '\r' && Store[I] != '\n') ++I;
+      FRows.push_back(ViewRow(Store + Start, I - Start, 0));
+      if (I < N) I += (Store[I] == '\r' && I + 1 < N && Store[I + 1] == '\n') ? 2 : 1;
+      Start = I;
+    }
+    Changed();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TRowList::AppendEmpty(int N) {
+  if (N <= 0) return;
+  Changing();
+  FRows.resize(FRows.size() + static_cast<size_t>(N));
+  Changed();
+}
+
+void TRowList::SetCapacity(int N) {
+  if (N > Count()) FRows.reserve(static_cast<size_t>(N));
+}
+
+char* TRowList::Allocate(size_t N) {
+  if (N == 0) return nullptr;
+  if (N > FFreeSize) {
+    // a large request gets a block of its own and leaves the current block's room in use
+    if (N > BlockSize / 4) {
+      NewBlock(N);
+      return FBlocks.back().P;
+    }
+    NewBlock(BlockSize);
+    FFree = FBlocks.back().P;
+    FFreeSize = BlockSize;
+  }
+  char* P = FFree;
+  FFree += N;
+  FFreeSize -= N;
+  return P;
+}
+
+void TRowList::ReserveStore(size_t N) {
+  if (N <= FFreeSize) return;
+  NewBlock(N);
+  FFree = FBlocks.back().P;
+  FFreeSize = N;
+}
+
+TRowList::TRow TRowList::Take(int Index) {
+  CheckIndex(Index);
+  TRow R = FRows[static_cast<size_t>(Index)];
+  FRows[static_cast<size_t>(Index)] = TRow{};
+  return R;
+}
+
+void TRowList::Place(int Index, const TRow& R) {
+  CheckIndex(Index);
+  Changing();
+  Free(FRows[static_cast<size_t>(Index)]);
+  FRows[static_cast<size_t>(Index)] = R;
+  Changed();
+}
+
+TRowList::TRow TRowList::ToStore(const TRow& R) {
+  TRow Out = R;
+  if (!R.Owned()) return Out;
+  char* P = Allocate(R.Size());
+  if (R.Size()) std::memcpy(P, R.P, R.Size());
+  Out = ViewRow(P, R.Size(), R.Attr);
+  TRow Old = R;
+  Free(Old);
+  return Out;
+}
+
+void TRowList::SetUpdateState(bool Updating) {
+  if (Updating)
+    Changing();
+  else
+    Changed();
+}
+
+void TRowList::Changing() {
+  if (UpdateCount() == 0 && OnChanging) OnChanging(this);
+}
+
+void TRowList::Changed() {
+  if (UpdateCount() == 0 && OnChange) OnChange(this);
+}
