@@ -1,20 +1,19 @@
-// Program entry: the Zorvane window with its editor, or a plain word when there is no display.
+// Program entry: the application object, its title "Zorvane", the main window and the message
+// loop; or a plain word when there is no display to open a window on.
 #include <QApplication>
 #include <QFileInfo>
 #include <QScreen>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "editor/editor.h"
-#include "editor/editor_strings.h"
+#include "app/form1.h"
+#include "app/termination_signals.h"
 #include "platform/error_box.h"
+#include "platform/graphics.h"
 #include "platform/qt/qt_error_box.h"
-#include "platform/qt/qt_window.h"
 
 namespace {
 
@@ -36,9 +35,6 @@ bool DisplayAvailable() {
   return QFileInfo::exists(QString::fromStdString("/tmp/.X11-unix/X" + Number));
 }
 
-// A length laid out at 120 pixels per inch, on this screen.
-int Scaled(int Pixels, double Dpi) { return static_cast<int>(std::lround(Pixels * Dpi / 120.0)); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +46,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  QApplication App(argc, argv);
+  QApplication App(argc, argv);  // the command line is not read
   QApplication::setApplicationName(kTitle);
   SetApplicationTitle(kTitle);
   InstallQtErrorBox();
@@ -58,31 +54,10 @@ int main(int argc, char** argv) {
   const double Dpi = QApplication::primaryScreen()->logicalDotsPerInch();
   SetScreenPixelsPerInch(static_cast<int>(std::lround(Dpi)));
 
-  QWidget Window;
-  Window.setWindowTitle(kTitle);
-  auto* Layout = new QVBoxLayout(&Window);
-  Layout->setContentsMargins(0, 0, 0, 0);
-
-  // Declared after the window, so it goes first and takes its widget along.
-  auto Memo = std::make_unique<TEditor>();
-  QWidget* MemoWidget = AttachQtWindow(*Memo, &Window);
-  Layout->addWidget(MemoWidget);
-  Dispatch([&] {
-    TFont F = Memo->Font();
-    F.SetName("FixedSys");
-    F.SetHeight(-15);
-    F.SetColor(clBlack);
-    Memo->SetFont(F);
-    Memo->SetScrollBars(ssVertical);
-    Memo->SetWordWrap(true);
-    Memo->SetWrapByte(63);
-    Memo->Loaded();
-  });
-  Window.resize(Scaled(601, Dpi), Scaled(281, Dpi));
-  if (QFileInfo::exists("PRO[-1]")) Dispatch([&] { Memo->Lines().LoadFromFile("PRO[-1]"); });
-  Window.show();
-  Memo->SetFocus();
+  auto Form1 = std::make_unique<TForm1>(Dpi);
+  CloseOnTerminationSignals(Form1.get());
+  Form1->ShowWindow();
   const int Result = App.exec();
-  Memo.reset();
+  Form1.reset();  // FormDestroy writes the settings and the state files
   return Result;
 }

@@ -1,0 +1,206 @@
+// Building the main window: its parts, their settings, the menu and the handlers' wiring.
+#include "app/form1.h"
+
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <cmath>
+
+#include "app/title_list_widget.h"
+#include "editor/editor.h"
+#include "editor/editor_strings.h"
+#include "platform/codepage.h"
+#include "platform/error_box.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_error_box.h"
+#include "platform/qt/qt_font.h"
+#include "platform/qt/qt_window.h"
+#include "platform/qt/window_placement_qt.h"
+#include "settings/inigt.h"
+
+namespace {
+const char* const kCaption = "Zorvane";
+const char* const kWindowFontName = "ＭＳ Ｐゴシック";
+}  // namespace
+
+// The editor as the page store sees it.
+class TForm1::TEditorPage : public TPageEditor {
+ public:
+  explicit TEditorPage(TEditor& Editor) : FEditor(Editor) {}
+  TStrings& Lines() override { return FEditor.Lines(); }
+  void SetSelStart(int Pos) override { FEditor.SetSelStart(Pos); }
+  void SetFocus() override { FEditor.SetFocus(); }
+
+ private:
+  TEditor& FEditor;
+};
+
+TForm1::TForm1(double Dpi) : QMainWindow(nullptr) {
+  // Laid out for 120 pixels per inch: font heights follow the resolution, lengths follow
+  // the window font's character height, which is 15 pixels there.
+  FFontScale = Dpi > 0 ? Dpi / 120.0 : 1.0;
+  const int CharHeight = std::max(1, static_cast<int>(std::lround(15 * FFontScale)));
+  FScale = CharHeight / 15.0;
+  CreateParts();
+  Dispatch([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  SetMessageBoxHandler(nullptr);
+}
+
+int TForm1::Scaled(int Pixels) const { return static_cast<int>(std::lround(Pixels * FScale)); }
+
+void TForm1::CreateParts() {
+  setWindowTitle(QString::fromUtf8(kCaption));
+  TFont WindowFont;
+  WindowFont.SetName(Utf8ToCp932(kWindowFontName));
+  WindowFont.SetHeight(-static_cast<int>(std::lround(15 * FFontScale)));
+  setFont(ToQFont(WindowFont));
+
+  auto* Client = new QWidget(this);
+  Client->setFixedSize(Scaled(601), Scaled(377));
+  setCentralWidget(Client);
+  // a fixed window: the menu bar and the client area, nothing can resize it
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  // the editor first, as its window is made before the others
+  memo1 = std::make_unique<TEditor>();
+  QWidget* MemoWidget = AttachQtWindow(*memo1, Client);
+  MemoWidget->setGeometry(0, 0, Scaled(601), Scaled(281));
+  Dispatch([this] {
+    TEditor& M = *memo1;
+    M.SetCaretAutoIndent(true);
+    M.SetCaretFree(true);
+    M.SetCaretInTab(false);
+    M.SetCaretNextLine(false);
+    M.SetCaretStyle(csBrief);
+    M.SetCharacterMargin(0);
+    M.SetDefaultDrawing(true);
+    M.SetDelimDBCS(false);
+    M.SetDisposeBlank(false);
+    M.SetDrawAllWords(false);
+    M.SetEofMark(true);
+    M.SetEofMarkColor(clBlue);
+    TFont F = M.Font();
+    F.SetName("FixedSys");
+    F.SetHeight(-static_cast<int>(std::lround(15 * FFontScale)));
+    F.SetColor(clBlack);
+    M.SetFont(F);
+    M.SetLeftMargin(19);
+    M.SetLineMargin(0);
+    M.SetPrevSpaceIndent(false);
+    M.SetReadOnly(false);
+    M.SetReserveBkColor(clWindow);
+    M.SetReserveWordFont(F);
+    M.SetReserveWordColor(false);
+    M.SetRetMark(true);
+    M.SetRetMarkColor(clBlue);
+    M.SetScrollBars(ssVertical);
+    M.SetSelectBkColor(clHighlight);
+    M.SetSelectFontColor(clHighlightText);
+    M.SetSoftTab(false);
+    M.SetTabIndent(false);
+    M.SetTabSpaceCount(8);
+    M.SetTopMargin(2);
+    M.SetUnderLine(false);
+    M.SetUnderLineColor(clWindowText);
+    M.SetUndoListMax(64);
+    M.SetWantReturns(false);
+    M.SetWantTabs(false);
+    M.SetWordWrap(true);
+    M.SetWrapByte(63);
+    M.Loaded();
+  });
+
+  ListBox1 = new TTitleListWidget(ListBox1Items, Client);
+  ListBox1->SetItemHeight(Scaled(15));
+  ListBox1->setGeometry(0, Scaled(280), Scaled(601), Scaled(97));
+  ListBox1->OnSelect = [this](int) { Dispatch([this] { ListBox1Click(); }); };
+  // the title list comes first in the keyboard order, then the editor
+  setTabOrder(ListBox1, MemoWidget);
+
+  Memo2Font.SetName(Utf8ToCp932(kWindowFontName));
+  Memo2Font.SetHeight(WindowFont.Height());
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(45000);
+  connect(Timer1, &QTimer::timeout, this, [this] { Dispatch([this] { Timer1Timer(); }); });
+  Timer2 = new QTimer(this);
+  Timer2->setInterval(900);
+  connect(Timer2, &QTimer::timeout, this, [this] { Dispatch([this] { Timer2Timer(); }); });
+
+  IniGT1 = std::make_unique<TIniGT>();
+  IniGT1->SetDefaultDir(ddApplication);
+  IniGT1->SetFileName("velk.ini");
+  IniGT1->SetFence(fnParenthesis);
+  IniGT1->Loaded();
+
+  CheckBox2.OnClick = [this](TObject*) { CheckBox2Click(); };
+  CheckBox4.OnClick = [this](TObject*) { CheckBox4Click(); };
+  SpinEdit1.OnChange = [this](TObject*) { SpinEdit1Change(); };
+
+  FEditorPage = std::make_unique<TEditorPage>(*memo1);
+  FPageStore = std::make_unique<TPageStore>(*FEditorPage, ListBox1Items, RichEdit1, Memo4);
+  FPageStore->AutoTitle = [this] { return CheckBox3.Checked(); };
+  FPlacement = std::make_unique<TQtPlaceableWindow>(this);
+
+  CreateMenu();
+
+  // The program's messages: modal, owned by this window, no caption, one OK button. The
+  // box's own event loop keeps the timers ticking.
+  SetMessageBoxHandler([this](const std::string& Text) {
+    QMessageBox Box(QMessageBox::NoIcon, QString(), ErrorMessageToQString(Text), QMessageBox::Ok,
+                    this);
+    Box.exec();
+  });
+
+  move(Scaled(1), Scaled(5));
+  Timer1->start();
+  Timer2->start();
+}
+
+void TForm1::CreateMenu() {
+  New1 = menuBar()->addAction(QString::fromUtf8("新規作成(&1)"));
+  connect(New1, &QAction::triggered, this, [this] { Dispatch([this] { Button1Click(); }); });
+}
+
+void TForm1::ApplyTitleBarButtons() {
+  Qt::WindowFlags Flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint;
+  if (CheckBox4.Checked()) Flags |= Qt::WindowStaysOnTopHint;
+  const bool Shown = isVisible();
+  setWindowFlags(Flags);
+  if (Shown) show();  // changing the flags hides a window
+}
+
+void TForm1::RegisterDropTarget() {
+  // Dropped files are taken by the open command's drop handler; until the window has one
+  // it does not offer itself as a drop target.
+}
+
+void TForm1::ShowWindow() {
+  show();
+  ListBox1->setFocus();
+}
+
+// ---- Handlers ----
+
+void TForm1::Button1Click() { FPageStore->Button1Click(); }
+
+void TForm1::ListBox1Click() { FPageStore->ListBox1Click(ListBox1Items.ItemIndex()); }
+
+void TForm1::Timer1Timer() { FPageStore->Timer1Timer(); }
+
+void TForm1::Timer2Timer() {
+  // the clipboard watch is off until its panel exists
+}
+
+void TForm1::CheckBox2Click() { memo1->SetWordWrap(CheckBox2.Checked()); }
+
+void TForm1::CheckBox4Click() { ApplyTitleBarButtons(); }
+
+void TForm1::SpinEdit1Change() { memo1->SetWrapByte(SpinEdit1.Value()); }

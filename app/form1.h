@@ -1,0 +1,83 @@
+// The main window TForm1: the editor with the current page, the title list, the hidden line
+// lists, the timers, the settings file and the commands that tie them together.
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "app/option_controls.h"
+#include "app/page_store.h"
+#include "app/title_list.h"
+#include "platform/graphics.h"
+#include "platform/rich_text_lines.h"
+
+class QAction;
+class QTimer;
+class TEditor;
+class TIniGT;
+class TQtPlaceableWindow;
+class TTitleListWidget;
+
+class TForm1 : public QMainWindow {
+ public:
+  // Makes every part of the window and runs FormCreate. Dpi is the screen's logical
+  // resolution: the window is laid out for 120 and scales itself once to the screen.
+  explicit TForm1(double Dpi);
+  // Runs FormDestroy while every part still exists.
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Shows the window with the keyboard focus on the title list.
+  void ShowWindow();
+
+  // ---- Handlers ----
+  void FormCreate();
+  void FormDestroy();
+  void Button1Click();
+  void ListBox1Click();
+  void Timer1Timer();
+  void Timer2Timer();
+  void CheckBox2Click();
+  void CheckBox4Click();
+  void SpinEdit1Change();
+
+  // ---- Parts ----
+  std::unique_ptr<TEditor> memo1;
+  TTitleList ListBox1Items;    // what ListBox1 shows
+  TTitleListWidget* ListBox1;  // owned by the window
+  TRichTextLines RichEdit1;    // the page index
+  TRichTextLines RichEdit2;    // the compacted index at exit
+  TStringList Memo2;           // spare buffer; its font is kept in the settings
+  TFont Memo2Font;
+  TStringList Memo3;      // clipboard text for the watch
+  TStringList Memo4;      // scratch buffer of the page-file name probe
+  TRichTextLines memo55;  // pieces of the HTML tag stripping
+  QTimer* Timer1;
+  QTimer* Timer2;
+  std::unique_ptr<TIniGT> IniGT1;
+  TCheckBox CheckBox2{nullptr, true};  // wrap at the right edge
+  TCheckBox CheckBox3;                 // automatic title
+  TCheckBox CheckBox4;                 // stay on top
+  TSpinEdit SpinEdit1;                 // wrap width
+  QAction* New1;
+
+  TPageStore& PageStore() { return *FPageStore; }
+  // Lengths laid out for 120 pixels per inch, on this screen.
+  int Scaled(int Pixels) const;
+
+ private:
+  class TEditorPage;
+
+  void CreateParts();
+  void CreateMenu();
+  void ApplyTitleBarButtons();
+  void RegisterDropTarget();
+
+  double FScale = 1.0;    // positions and sizes
+  double FFontScale = 1;  // font heights
+  std::unique_ptr<TEditorPage> FEditorPage;
+  std::unique_ptr<TPageStore> FPageStore;
+  std::unique_ptr<TQtPlaceableWindow> FPlacement;
+  bool FDestroyed = false;
+};

@@ -1,0 +1,49 @@
+// FormCreate and FormDestroy: settings and state files in at creation, out at the end.
+#include "app/form1.h"
+#include "editor/editor.h"
+#include "editor/editor_strings.h"
+#include "platform/error_box.h"
+#include "platform/qt/window_placement_qt.h"
+#include "settings/inigt.h"
+
+void TForm1::FormCreate() {
+  CheckBox2.SetChecked(IniGT1->ReadBool("BOOL", "BOOL2", true));
+  CheckBox3.SetChecked(IniGT1->ReadBool("BOOL", "BOOL3", false));
+  CheckBox4.SetChecked(IniGT1->ReadBool("BOOL", "BOOL4", false));
+  SpinEdit1.SetValue(IniGT1->ReadInteger("MOJI", "MOJISUU", 0));
+  IniGT1->ReadFont("belaro", "belarofont", memo1->Font());
+  IniGT1->ReadFont("belaro", "belarofont2", Memo2Font);
+  const TWindowPlacement Before = FPlacement->GetWindowPlacement();
+  IniGT1->ReadPlacement("velk", "velkfirm", *FPlacement);
+  ApplyTitleBarButtons();
+  // Nothing stored: the window keeps its first place, whose top-left is the frame's (the
+  // stored rectangle is the client area's, and a window never shown has no frame yet).
+  if (FPlacement->GetWindowPlacement() == Before) move(Scaled(1), Scaled(5));
+  memo1->Lines().SetTextStr("");
+  RegisterDropTarget();
+  FPageStore->ReadStateFiles();
+}
+
+void TForm1::FormDestroy() {
+  if (FDestroyed) return;
+  FDestroyed = true;
+  // Each step on its own: a settings file that cannot be written must not cost the
+  // session its state files.
+  Dispatch([this] {
+    IniGT1->WriteBool("BOOL", "BOOL2", CheckBox2.Checked());
+    IniGT1->WriteBool("BOOL", "BOOL3", CheckBox3.Checked());
+    IniGT1->WriteBool("BOOL", "BOOL4", CheckBox4.Checked());
+    IniGT1->WriteInteger("MOJI", "MOJISUU", SpinEdit1.Value());
+  });
+  Dispatch([this] {
+    FPageStore->CompactIndex(RichEdit2);
+    RichEdit2.SaveToFile(kIndexFile);
+  });
+  Dispatch([this] { WriteFileAtomic(kCurrentPageFile, memo1->Lines().GetTextStr()); });
+  Dispatch([this] { WriteFileAtomic(kTitleFile, ListBox1Items.GetTextStr()); });
+  Dispatch([this] {
+    IniGT1->WriteFont("belaro", "belarofont", memo1->Font());
+    IniGT1->WriteFont("belaro", "belarofont2", Memo2Font);
+  });
+  Dispatch([this] { IniGT1->WritePlacement("velk", "velkfirm", *FPlacement); });
+}

@@ -1,0 +1,162 @@
+// Times the page store on 10,000 stored pages (an index of about 40,000 lines) and prints
+// each figure beside a peer measured in the same run.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/page_store.h"
+#include "editor/editor.h"
+#include "editor/editor_strings.h"
+#include "platform/clock.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
+
+template <typename F>
+double Best(int Runs, F&& Body) {
+  double BestMs = 1e30;
+  for (int R = 0; R < Runs; ++R) {
+    auto T0 = Clock::now();
+    Body();
+    BestMs = std::min(BestMs, Ms(Clock::now() - T0));
+  }
+  return BestMs;
+}
+
+class TEditorPage : public TPageEditor {
+ public:
+  explicit TEditorPage(TEditor& E) : FEditor(E) {}
+  TStrings& Lines() override { return FEditor.Lines(); }
+  void SetSelStart(int Pos) override { FEditor.SetSelStart(Pos); }
+  void SetFocus() override {}
+
+ private:
+  TEditor& FEditor;
+};
+
+// The compaction as first written: every title against every index line.
+// Lines are read by reference, so the peer pays for the comparisons only.
+void LiteralCompaction(const TStringList& Index, const TTitleList& Titles, TStrings& Out) {
+  const std::string M = kRecordMarker;
+  static const std::string Empty;
+  auto Line = [&](int I) -> const std::string& { return I < Index.Count() ? Index.Ref(I) : Empty; };
+  Out.Clear();
+  for (int T = 0; T < Titles.Count(); ++T) {
+    const std::string& E = Titles.Ref(T);
+    Out.Add(M);
+    for (int I = 0; I < Index.Count(); ++I)
+      if (Index.Ref(I) == M && Line(I + 1) == E) {
+        Out.Add(Line(I + 1));
+        Out.Add(Line(I + 2));
+      }
+  }
+  Out.Add(M);
+}
+
+void Report(const char* What, double Ours, const char* PeerName, double Peer) {
+  std::printf("%-34s %9.2f ms   %-36s %9.2f ms   ratio %.3f\n", What, Ours, PeerName, Peer,
+              Ours / Peer);
+}
+
+}  // namespace
+
+int main() {
+  const int Pages = 10000;
+  char Tmpl[] = "/tmp/zorvane-benchXXXXXX";
+  if (!mkdtemp(Tmpl)) return 1;
+  const std::filesystem::path Dir = Tmpl, Old = std::filesystem::current_path();
+  std::filesystem::current_path(Dir);
+
+  // 10,000 titles in random order, each with a record; every tenth record taken out once
+  // before (two deleted-marker lines and an extra marker), as a long session leaves it.
+  std::mt19937 Rng(42);
+  std::vector<std::string> Titles;
+  for (int I = 0; I < Pages; ++I)
+    Titles.push_back("Page " + std::to_string(Rng() % 100000) + " \x83\x81\x83\x82 " +
+                     std::to_string(I));
+  TRichTextLines Index;
+  for (int I = 0; I < Pages; ++I) {
+    std::string File = "qe" + std::to_string(1000 + I);
+    Index.Add(kRecordMarker);
+    Index.Add(Titles[static_cast<size_t>(I)]);
+    Index.Add(File);
+    Index.Add(kRecordMarker);
+    if (I % 10 == 0) {
+      Index.Add(kRecordMarker);
+      Index.Add(kDeletedMarker);
+      Index.Add(kDeletedMarker);
+      Index.Add(kRecordMarker);
+    }
+    WriteFileAtomic(File, Titles[static_cast<size_t>(I)] + "\r\nsome text of the page\r\n");
+  }
+  Index.SaveToFile(kIndexFile);
+  TTitleList Sorted;
+  for (auto& T : Titles) Sorted.Add(T);
+  WriteFileAtomic(kTitleFile, Sorted.GetTextStr());
+  WriteFileAtomic(kCurrentPageFile, "Current page\r\nwith two lines\r\n");
+  std::printf("%d pages, index of %d lines, PROXX %zu bytes\n", Pages, Index.Count(),
+              static_cast<size_t>(std::filesystem::file_size(kIndexFile)));
+
+  TEditor Memo;
+  Memo.SetWordWrap(true);
+  Memo.SetWrapByte(63);
+  TEditorPage Page(Memo);
+  TTitleList ListBox;
+  TRichTextLines RichEdit1, RichEdit2;
+  TStringList Memo4;
+  TPageStore Store(Page, ListBox, RichEdit1, Memo4);
+
+  // Start: reading the three state files and purging the deleted markers. Peer: the same
+  // lines read as plain text into plain lists.
+  const std::string PlainIndex = Dir / "plain-index", PlainTitles = Dir / "plain-titles";
+  WriteFileAtomic(PlainIndex, Index.GetTextStr());
+  WriteFileAtomic(PlainTitles, Sorted.GetTextStr());
+  double Start = Best(5, [&] { Store.ReadStateFiles(); });
+  double StartPeer = Best(5, [&] {
+    TStringList A, B;
+    A.LoadFromFile(PlainIndex);
+    B.LoadFromFile(PlainTitles);
+  });
+  Report("start: state files read", Start, "plain line lists, same lines", StartPeer);
+
+  // Exit: the compaction, ours against the nested loop it replaces (same output).
+  double Compact = Best(5, [&] { Store.CompactIndex(RichEdit2); });
+  TStringList LiteralOut;
+  double Literal = Best(1, [&] { LiteralCompaction(RichEdit1, ListBox, LiteralOut); });
+  bool Same = LiteralOut.Text() == RichEdit2.Text();
+  Report("exit: index compaction", Compact, "nested loop over titles x lines", Literal);
+  std::printf("  compaction output identical to the nested loop: %s (%d lines)\n",
+              Same ? "yes" : "NO", RichEdit2.Count());
+  double Save = Best(3, [&] { RichEdit2.SaveToFile(kIndexFile); });
+  std::printf("  writing the compacted PROXX: %.2f ms\n", Save);
+
+  // A page switch: the current page stored, a chosen page read, PRO[-1] written, its file
+  // deleted. Peer: the same file work alone (two synced replacements, a read, a delete),
+  // which the disk's syncs dominate.
+  Memo.Lines().SetTextStr("Current page\r\nwith two lines\r\n");
+  int Switches = 0;
+  double Switch = Best(20, [&] {
+    Store.ListBox1Click(ListBox.Count() / 2);
+    ++Switches;
+  });
+  double SwitchPeer = Best(20, [&] {
+    WriteFileAtomic("peer-page", "Current page\r\nwith two lines\r\n");
+    std::string B = ReadFileBytes("qe1500");
+    WriteFileAtomic("peer-current", B);
+    std::remove("peer-page");
+  });
+  Report("page switch (store + take out)", Switch, "the file work alone (synced)", SwitchPeer);
+  (void)Switches;
+
+  std::filesystem::current_path(Old);
+  std::filesystem::remove_all(Dir);
+  return Same ? 0 : 1;
+}
