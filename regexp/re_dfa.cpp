@@ -72,6 +72,7 @@ void TRE_DFA::Convert(int MaxStates) {
   };
   std::vector<TReachable> Reachable;  // the list's front is the vector's back
   std::unordered_map<uint32_t, size_t> ByRange;
+  long long Work = 0;
   for (size_t Q = 0; Q < FStateList.size(); ++Q) {
     // States are expanded in creation order, so the first unvisited one is the next index.
     TREDFAState* State = FStateList[Q].get();
@@ -81,6 +82,7 @@ void TRE_DFA::Convert(int MaxStates) {
     const TRE_NFAStateSet& From = *State->StateSet;
     From.ForEach([&](int N) {
       const auto& List = FNFA->Transitions(N);
+      Work += static_cast<long long>(List.size()) + 1;
       for (auto T = List.rbegin(); T != List.rend(); ++T) {
         if (T->IsEpsilon()) continue;
         const uint32_t Key = (uint32_t(T->Lo) << 16) | T->Hi;
@@ -95,6 +97,7 @@ void TRE_DFA::Convert(int MaxStates) {
         }
       }
     });
+    if (Work > REMaxDFAWork) throw ERegExpParser(REMsgTooComplex, 0);
     for (auto R = Reachable.rbegin(); R != Reachable.rend(); ++R) {
       EpsilonClosure(*R->Set);
       TREDFAState* Target = Register(std::move(R->Set));

@@ -12,9 +12,10 @@
 // The subset construction stops here; beyond it the pattern is refused as too complex, so a
 // pattern whose DFA would explode neither exhausts memory nor hangs.
 inline constexpr int REMaxDFAStates = 10000;
+// And for the work of expanding states: NFA transitions looked at in all.
+inline constexpr long long REMaxDFAWork = 50'000'000;
 // The same for the memory the state sets take, which grows with the NFA of a long pattern.
 inline constexpr size_t REMaxDFASetBytes = size_t(64) << 20;
-inline constexpr const char* REMsgTooComplex = "正規表現が複雑すぎます。";
 
 // A set of NFA state numbers as a bit vector: state n is bit n mod 8 of byte n div 8.
 class TRE_NFAStateSet {

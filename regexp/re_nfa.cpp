@@ -8,11 +8,14 @@ TRE_NFA::TRE_NFA(TREParser* Parser, uint16_t LHeadCode, uint16_t LTailCode)
     : FParser(Parser), FLHeadCode(LHeadCode), FLTailCode(LTailCode) {}
 
 int TRE_NFA::NumberNode() {
+  if (static_cast<int>(FStateList.size()) >= REMaxNFAStates)
+    throw ERegExpParser(REMsgTooComplex, 0);
   FStateList.emplace_back();
   return static_cast<int>(FStateList.size()) - 1;
 }
 
 void TRE_NFA::AddTransition(int From, int To, uint16_t Lo, uint16_t Hi) {
+  if (++FTransitionCount > REMaxNFATransitions) throw ERegExpParser(REMsgTooComplex, 0);
   FStateList[From].push_back(TRENFATransition{Lo, Hi, To});
 }
 

@@ -8,6 +8,14 @@
 
 #include "regexp/re_parser.h"
 
+// Raised (as ERegExpParser, without a position) for a pattern whose automata would grow
+// beyond the bounds below or those of the DFA.
+inline constexpr const char* REMsgTooComplex = "正規表現が複雑すぎます。";
+// Each reference to a shared subtree is generated anew, so nested "+" double the NFA at
+// every level; these bounds refuse such a pattern before it exhausts memory.
+inline constexpr int REMaxNFAStates = 200000;
+inline constexpr int REMaxNFATransitions = 2000000;
+
 // One edge. An epsilon move has Lo = Hi = 0xFFFF.
 struct TRENFATransition {
   uint16_t Lo = 0;
@@ -49,6 +57,7 @@ class TRE_NFA {
   TREParser* FParser;
   bool FRegExpHasLHead = false;
   bool FRegExpHasLTail = false;
+  int FTransitionCount = 0;
   uint16_t FLHeadCode;
   uint16_t FLTailCode;
 };

@@ -200,12 +200,16 @@ TEST(AWKStrTest, HostilePatternsRaiseParserErrors) {
   TAWKStr A;
   std::string Exploding = "(a|b)*a";
   for (int I = 0; I < 20; ++I) Exploding += "(a|b)";
+  // Every "+" generates its operand twice, so nesting doubles the NFA at each level.
+  std::string NestedPlus = "a";
+  for (int I = 0; I < 30; ++I) NestedPlus = "(" + NestedPlus + ")+";
   const struct {
     std::string Pattern;
     const char* Message;
   } Cases[] = {
       {std::string(10000, '('), REMsgNestingTooDeep},
       {Exploding, REMsgTooComplex},
+      {NestedPlus, REMsgTooComplex},
       {"a\\xFFFD", REMsgReservedCode},
       {"[\\xFFFE-\\xFFFF]", REMsgReservedCode},
   };
