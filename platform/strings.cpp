@@ -373,17 +373,6 @@ void TStringList::AppendEmpty(int N) {
   Changed();
 }
 
-void TStringList::SwapString(int Index, std::string& S) {
-  CheckIndex(Index);
-  Changing();
-  FItems[static_cast<size_t>(Index)].S.swap(S);
-  Changed();
-}
-
-void TStringList::SetCapacity(int N) {
-  if (N > Count()) FItems.reserve(static_cast<size_t>(N));
-}
-
 void TStringList::SetUpdateState(bool Updating) {
   if (Updating)
     Changing();

@@ -106,12 +106,6 @@ class TStringList : public TStrings {
 
   // Appends Count empty items at once (for loaders that fill them afterwards).
   void AppendEmpty(int N);
-  // Exchanges the string of item Index with S, without copying either (for code that rebuilds
-  // items in place).
-  void SwapString(int Index, std::string& S);
-  // Room for N items without reallocating; never below the current count.
-  int Capacity() const { return static_cast<int>(FItems.capacity()); }
-  void SetCapacity(int N);
 
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;

@@ -99,7 +99,7 @@ int RunOurs(const std::string& Path) {
   E.SetBounds(601, 281);
   auto Report = [](const char* Name, double V) { std::printf("%s %.6f\n", Name, V); };
 
-  Report("load_off", Best(3, [&] { E.Lines().LoadFromFile(Path); }));
+  Report("load_off", Best(5, [&] { E.Lines().LoadFromFile(Path); }));
   std::printf("peak_rss_load %lld\n", PeakRss());
   std::printf("rows_off %d\n", E.RowCount());
   size_t Sink = 0;  // the text is dropped after each reading, as a caller would
@@ -161,7 +161,7 @@ std::map<std::string, double> RunChild(const std::string& Command) {
 }
 
 double TimeCommand(const std::string& Command) {
-  return Best(3, [&] {
+  return Best(5, [&] {
     if (std::system((Command + " > /dev/null").c_str()) != 0) std::fprintf(stderr, "failed\n");
   });
 }
