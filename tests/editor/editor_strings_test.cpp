@@ -115,6 +115,13 @@ TEST_F(LinesTest, LongLinesLoadWhole) {
   ASSERT_EQ(E.RowCount(), 1);
   EXPECT_EQ(E.Lines().Get(0), Long);
   EXPECT_EQ(E.RowAttribute(0), raEndOfText);
+  E.SetWordWrap(true);
+  E.SetWrapByte(63);
+  EXPECT_GT(E.RowCount(), 20000 / 63);
+  EXPECT_EQ(E.Lines().Count(), 1);
+  EXPECT_EQ(E.Lines().Get(0), Long);
+  EXPECT_EQ(E.RowAttribute(E.RowCount() - 1), raEndOfText);
+  for (int R = 0; R < E.RowCount(); ++R) ASSERT_LE(E.RowWidth(R), 63) << R;
 }
 
 TEST_F(LinesTest, AFewMegabytesLoadAndSaveByteForByte) {
