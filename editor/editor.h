@@ -363,7 +363,14 @@ class TEditor : public TCustomControl {
   TRowList::TRow TakeLine(int A, int B);
   // Places Line cut by the wrap rule (or whole) at W onward (Dir 1) or before W (Dir -1); its
   // last row gets EndAttr unless that is -1. Answers the next W.
-  int PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int Dir);
+  struct TWrapPiece {
+    size_t Off, N;
+    int Attr;
+  };
+  int PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int Dir,
+                std::vector<TWrapPiece>& Pieces);
+  // The text of rows A..B without copying where their bytes follow each other, else in Scratch.
+  std::string_view LineView(int A, int B, std::string& Scratch) const;
   // Painting helpers: the height of a row band now, whether a column of a row lies in the
   // column selection, and one part of a row drawn with its fill and the italic repair.
   int BandHeight() const;

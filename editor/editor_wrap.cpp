@@ -125,15 +125,8 @@ void TEditor::RewrapAll() {
     for (int A = 0; A < Old;) {
       int B = A;
       while (B < Old - 1 && FRows->GetObject(B) == raWrapped) ++B;
-      int Rows;
-      if (A == B) {
-        const std::string_view S = FRows->View(A);
-        Rows = CountRows(S.data(), S.size(), FWordWrap, FWrapByte, FTabSpaceCount);
-      } else {
-        Joined.clear();
-        for (int I = A; I <= B; ++I) Joined += FRows->View(I);
-        Rows = CountRows(Joined.data(), Joined.size(), FWordWrap, FWrapByte, FTabSpaceCount);
-      }
+      const std::string_view S = LineView(A, B, Joined);
+      const int Rows = CountRows(S.data(), S.size(), FWordWrap, FWrapByte, FTabSpaceCount);
       New += Rows;
       OldSoFar += B - A + 1;
       if (New < OldSoFar) Grows = false;
@@ -160,10 +153,11 @@ void TEditor::FillForward(int E, bool JoinOnly) {
   const int Old = FRows->Count();
   const bool Wrap = FWordWrap && !JoinOnly;
   int W = 0;
+  std::vector<TWrapPiece> Pieces;
   for (int A = 0; A < Old;) {
     int B = A;
     while (B < Old - 1 && FRows->GetObject(B) == raWrapped) ++B;
-    W = PlaceLine(TakeLine(A, B), Wrap, B == Old - 1 ? E : -1, W, 1);
+    W = PlaceLine(TakeLine(A, B), Wrap, B == Old - 1 ? E : -1, W, 1, Pieces);
     A = B + 1;
   }
   while (FRows->Count() > W) FRows->Delete(FRows->Count() - 1);
@@ -174,15 +168,17 @@ void TEditor::FillBackward(int E, int Rows) {
   FRows->SetCapacity(Rows);
   FRows->AppendEmpty(Rows - Old);
   int W = Rows;  // one past the next slot to fill, from the end
+  std::vector<TWrapPiece> Pieces;
   for (int B = Old - 1; B >= 0;) {
     int A = B;
     while (A > 0 && FRows->GetObject(A - 1) == raWrapped) --A;
-    W = PlaceLine(TakeLine(A, B), FWordWrap, B == Old - 1 ? E : -1, W, -1);
+    W = PlaceLine(TakeLine(A, B), FWordWrap, B == Old - 1 ? E : -1, W, -1, Pieces);
     B = A - 1;
   }
 }
 
-int TEditor::PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int Dir) {
+int TEditor::PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int Dir,
+                       std::vector<TWrapPiece>& Pieces) {
   std::string_view V = Line.View();
   const bool Whole =
       !Wrap || FirstWrapRow(V.data(), V.size(), FWrapByte, FTabSpaceCount) == NoWrapCut;
@@ -194,11 +190,7 @@ int TEditor::PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int D
   // the cut rows point into the line's bytes, which must live in the store for that
   if (Line.Owned()) Line = FRows->ToStore(Line);
   V = Line.View();
-  struct TPiece {
-    size_t Off, N;
-    int Attr;
-  };
-  std::vector<TPiece> Pieces;
+  Pieces.clear();
   ForEachRow(V.data(), V.size(), true, FWrapByte, FTabSpaceCount,
              [&](size_t Off, size_t N, int Attr) {
                Pieces.push_back({Off, N, Attr});
@@ -209,6 +201,26 @@ int TEditor::PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int D
     FRows->Place(First + static_cast<int>(K),
                  TRowList::ViewRow(V.data() + Pieces[K].Off, Pieces[K].N, Pieces[K].Attr));
   return Dir > 0 ? W + static_cast<int>(Pieces.size()) : First;
+}
+
+std::string_view TEditor::LineView(int A, int B, std::string& Scratch) const {
+  if (A == B) return FRows->View(A);
+  const char* Start = nullptr;
+  const char* Next = nullptr;
+  size_t Total = 0;
+  bool Contiguous = true;
+  for (int I = A; I <= B && Contiguous; ++I) {
+    const TRowList::TRow& R = FRows->At(I);
+    if (R.Size() == 0) continue;
+    if (Start && R.P != Next) Contiguous = false;
+    if (!Start) Start = R.P;
+    Next = R.P + R.Size();
+    Total += R.Size();
+  }
+  if (Contiguous) return std::string_view(Start ? Start : "", Total);
+  Scratch.clear();
+  for (int I = A; I <= B; ++I) Scratch += FRows->View(I);
+  return Scratch;
 }
 
 TRowList::TRow TEditor::TakeLine(int A, int B) {

@@ -5,12 +5,14 @@
 // editor_bench --child ours|qt FILE              one contender (used by the run itself)
 // Each contender runs in a child process of its own, so every peak RSS is its own.
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <random>
@@ -44,14 +46,33 @@ long long PeakRss() {
   return 0;
 }
 
-// Best of Runs timings of F.
+// CPU seconds of this process, and of its finished children.
+double CpuSeconds() {
+  timespec T;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+  return static_cast<double>(T.tv_sec) + static_cast<double>(T.tv_nsec) / 1e9;
+}
+double ChildrenCpuSeconds() {
+  rusage U;
+  getrusage(RUSAGE_CHILDREN, &U);
+  auto Sec = [](const timeval& V) { return static_cast<double>(V.tv_sec) + V.tv_usec / 1e6; };
+  return Sec(U.ru_utime) + Sec(U.ru_stime);
+}
+
+// The best wall and CPU time of Runs runs of Fn. The machine is shared with other work, so
+// both are kept: CPU time is steadier, wall time is what a user waits.
+struct TTiming {
+  double Wall = 1e9, Cpu = 1e9;
+};
 template <typename F>
-double Best(int Runs, F&& Fn) {
-  double Min = 1e9;
+TTiming Best(int Runs, F&& Fn, bool Children = false) {
+  TTiming Min;
   for (int I = 0; I < Runs; ++I) {
     auto T = Clock::now();
+    double C = Children ? ChildrenCpuSeconds() : CpuSeconds();
     Fn();
-    Min = std::min(Min, Seconds(T));
+    Min.Wall = std::min(Min.Wall, Seconds(T));
+    Min.Cpu = std::min(Min.Cpu, (Children ? ChildrenCpuSeconds() : CpuSeconds()) - C);
   }
   return Min;
 }
@@ -97,7 +118,9 @@ int RunOurs(const std::string& Path) {
   std::printf("peak_rss_start %lld\n", PeakRss());
   TEditor E;
   E.SetBounds(601, 281);
-  auto Report = [](const char* Name, double V) { std::printf("%s %.6f\n", Name, V); };
+  auto Report = [](const char* Name, TTiming V) {
+    std::printf("%s %.6f\n%s_cpu %.6f\n", Name, V.Wall, Name, V.Cpu);
+  };
 
   Report("load_off", Best(5, [&] { E.Lines().LoadFromFile(Path); }));
   std::printf("peak_rss_load %lld\n", PeakRss());
@@ -132,18 +155,21 @@ int RunQt(const std::string& Path, int argc, char** argv) {
   Edit.resize(601, 281);
   Edit.setLineWrapMode(QPlainTextEdit::NoWrap);
   auto T = Clock::now();
+  double C = CpuSeconds();
   Edit.setPlainText(Text);
-  std::printf("qt_set_off %.6f\n", Seconds(T));
+  std::printf("qt_set_off %.6f\nqt_set_off_cpu %.6f\n", Seconds(T), CpuSeconds() - C);
   T = Clock::now();
+  C = CpuSeconds();
   QString Back = Edit.toPlainText();
-  std::printf("qt_text %.6f\n", Seconds(T));
+  std::printf("qt_text %.6f\nqt_text_cpu %.6f\n", Seconds(T), CpuSeconds() - C);
   Back = QString();
   Edit.clear();
   // QPlainTextEdit wraps only at the widget's width; 601 pixels hold about 63 columns
   Edit.setLineWrapMode(QPlainTextEdit::WidgetWidth);
   T = Clock::now();
+  C = CpuSeconds();
   Edit.setPlainText(Text);
-  std::printf("qt_set_on %.6f\n", Seconds(T));
+  std::printf("qt_set_on %.6f\nqt_set_on_cpu %.6f\n", Seconds(T), CpuSeconds() - C);
   std::printf("qt_peak_rss %lld\n", PeakRss());
   return 0;
 }
@@ -160,10 +186,13 @@ std::map<std::string, double> RunChild(const std::string& Command) {
   return Values;
 }
 
-double TimeCommand(const std::string& Command) {
-  return Best(5, [&] {
-    if (std::system((Command + " > /dev/null").c_str()) != 0) std::fprintf(stderr, "failed\n");
-  });
+TTiming TimeCommand(const std::string& Command) {
+  return Best(
+      5,
+      [&] {
+        if (std::system((Command + " > /dev/null").c_str()) != 0) std::fprintf(stderr, "failed\n");
+      },
+      true);
 }
 
 }  // namespace
@@ -195,7 +224,7 @@ int main(int argc, char** argv) {
   ExePath[N > 0 ? N : 0] = '\0';
   const std::string Exe = ExePath;
 
-  const double Wc = TimeCommand("wc -l '" + Path + "'");
+  const TTiming Wc = TimeCommand("wc -l '" + Path + "'");
   auto Ours = RunChild("'" + Exe + "' --child ours '" + Path + "'");
   std::map<std::string, double> Qt;
 #if ZORVANE_BENCH_QT
@@ -203,18 +232,21 @@ int main(int argc, char** argv) {
 #endif
   std::system(("rm -rf '" + std::string(Dir) + "'").c_str());
 
-  std::printf("wc -l                       %8.3f s\n", Wc);
-  auto Row = [&](const char* What, const char* Key, const char* QtKey) {
-    double V = Ours[Key];
-    std::printf("%-28s%8.3f s  %6.2fx wc -l", What, V, V / Wc);
-    if (QtKey && Qt.count(QtKey))
-      std::printf("  %6.3fx QPlainTextEdit (%.3f s)", V / Qt[QtKey], Qt[QtKey]);
+  std::printf("%-28s %7s %7s   %-15s   %-15s\n", "", "wall s", "cpu s", "x wc -l wall/cpu",
+              "x QPlainTextEdit wall/cpu");
+  std::printf("%-28s %7.3f %7.3f\n", "wc -l", Wc.Wall, Wc.Cpu);
+  auto Row = [&](const char* What, const std::string& Key, const std::string& QtKey) {
+    double V = Ours[Key], C = Ours[Key + "_cpu"];
+    std::printf("%-28s %7.3f %7.3f   %6.2f / %6.2f", What, V, C, V / Wc.Wall, C / Wc.Cpu);
+    if (!QtKey.empty() && Qt.count(QtKey))
+      std::printf("   %6.3f / %6.3f  (Qt %.3f / %.3f s)", V / Qt[QtKey], C / Qt[QtKey + "_cpu"],
+                  Qt[QtKey], Qt[QtKey + "_cpu"]);
     std::printf("\n");
   };
   Row("LoadFromFile, wrap off", "load_off", "qt_set_off");
   Row("LoadFromFile, wrap on (63)", "load_on", "qt_set_on");
-  Row("RewrapAll (wrap turned on)", "rewrap_on", nullptr);
-  Row("RewrapAll (63 -> 80)", "rewrap_80", nullptr);
+  Row("RewrapAll (wrap turned on)", "rewrap_on", "");
+  Row("RewrapAll (63 -> 80)", "rewrap_80", "");
   Row("Lines.Text, wrap off", "text_off", "qt_text");
   Row("Lines.Text, wrap on", "text_on", "qt_text");
   std::printf("rows: %.0f unwrapped, %.0f wrapped at 63\n", Ours["rows_off"], Ours["rows_on"]);
