@@ -184,6 +184,11 @@ void TForm1::RegisterDropTarget() {
 
 void TForm1::ShowWindow() {
   show();
+  if (FFirstPlace) {
+    // the window manager adds the frame after the window is shown; then move() places the
+    // frame's top-left
+    QTimer::singleShot(300, this, [this] { move(Scaled(1), Scaled(5)); });
+  }
   ListBox1->setFocus();
 }
 

@@ -80,4 +80,5 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TPageStore> FPageStore;
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
+  bool FFirstPlace = false;  // no stored placement: the frame goes to the first place
 };

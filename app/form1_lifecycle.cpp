@@ -17,8 +17,8 @@ void TForm1::FormCreate() {
   IniGT1->ReadPlacement("velk", "velkfirm", *FPlacement);
   ApplyTitleBarButtons();
   // Nothing stored: the window keeps its first place, whose top-left is the frame's (the
-  // stored rectangle is the client area's, and a window never shown has no frame yet).
-  if (FPlacement->GetWindowPlacement() == Before) move(Scaled(1), Scaled(5));
+  // stored rectangle is the client area's); it is put there once the frame is known.
+  FFirstPlace = FPlacement->GetWindowPlacement() == Before;
   memo1->Lines().SetTextStr("");
   RegisterDropTarget();
   FPageStore->ReadStateFiles();
