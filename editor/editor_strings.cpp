@@ -17,23 +17,54 @@
 #endif
 
 namespace {
-// The first CR, LF or 0x1A in [P, End), or End.
-const char* FindBreak(const char* P, const char* End) {
-#if defined(__SSE2__)
-  const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n'), Eof = _mm_set1_epi8(0x1A);
-  while (End - P >= 16) {
-    __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-    __m128i Hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, Cr), _mm_cmpeq_epi8(V, Lf)),
-                               _mm_cmpeq_epi8(V, Eof));
-    int Mask = _mm_movemask_epi8(Hit);
-    if (Mask) return P + __builtin_ctz(static_cast<unsigned>(Mask));
-    P += 16;
+// Finds the CR, LF and 0x1A bytes of one block, 64 bytes at a time: each group gives a bit
+// mask of its break bytes, so a short line costs a few bit operations instead of a scan.
+class TBreakFinder {
+ public:
+  // Base[0..N) is the block; the buffer behind it holds whole groups of 64 bytes.
+  TBreakFinder(const char* Base, size_t N) : FBase(Base), FEnd(Base + N) {}
+
+  // The first break byte at or after From, or the block end.
+  const char* Next(const char* From) {
+    while (From < FEnd) {
+      const size_t Off = static_cast<size_t>(From - FBase);
+      const size_t Group = Off & ~size_t{63};
+      if (Group != FGroup) Load(Group);
+      const uint64_t M = FMask & (~uint64_t{0} << (Off - Group));
+      if (M) return FBase + Group + static_cast<size_t>(__builtin_ctzll(M));
+      From = FBase + Group + 64;
+    }
+    return FEnd;
   }
+
+ private:
+  void Load(size_t Group) {
+    FGroup = Group;
+    const char* P = FBase + Group;
+    uint64_t M = 0;
+#if defined(__SSE2__)
+    const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n'), Eof = _mm_set1_epi8(0x1A);
+    for (int K = 0; K < 4; ++K) {
+      __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * K));
+      __m128i Hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, Cr), _mm_cmpeq_epi8(V, Lf)),
+                                 _mm_cmpeq_epi8(V, Eof));
+      M |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(Hit))) << (16 * K);
+    }
+#else
+    for (int K = 0; K < 64; ++K)
+      if (P[K] == '\r' || P[K] == '\n' || P[K] == 0x1A) M |= uint64_t{1} << K;
 #endif
-  for (; P < End; ++P)
-    if (*P == '\r' || *P == '\n' || *P == 0x1A) return P;
-  return End;
-}
+    // bytes past the block end are left over from earlier blocks
+    const size_t Valid = static_cast<size_t>(FEnd - P);
+    if (Valid < 64) M &= (uint64_t{1} << Valid) - 1;
+    FMask = M;
+  }
+
+  const char* FBase;
+  const char* FEnd;
+  size_t FGroup = ~size_t{0};
+  uint64_t FMask = 0;
+};
 
 // An open file, closed on every way out.
 class TFileReader {
@@ -87,8 +118,9 @@ bool ScanFile(TFileReader& File, char* Buf, size_t BlockSize, F&& Piece) {
     // the start of a block ends a line of its own.
     if (SkipLF && P < End && *P == '\n') ++P;
     SkipLF = false;
+    TBreakFinder Breaks(Buf, N);
     while (P < End) {
-      const char* Q = FindBreak(P, End);
+      const char* Q = Breaks.Next(P);
       if (Q == End) {
         Piece(P, static_cast<size_t>(Q - P), false);
         Pending = true;
@@ -369,7 +401,9 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
     try {
       TFileReader File(FileName);
       constexpr size_t BlockSize = 8192;
-      std::unique_ptr<char[]> Buf(new char[BlockSize + 1]);
+      // the break finder reads whole groups of 64 bytes: the block size is a multiple of 64
+      static_assert(BlockSize % 64 == 0, "");
+      std::unique_ptr<char[]> Buf(new char[BlockSize + 1]());
 
       // Count pass: one row per line, created all at once.
       long long Lines = 0;
