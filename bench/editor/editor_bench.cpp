@@ -232,23 +232,39 @@ int main(int argc, char** argv) {
 #endif
   std::system(("rm -rf '" + std::string(Dir) + "'").c_str());
 
-  std::printf("%-28s %7s %7s   %-15s   %-15s\n", "", "wall s", "cpu s", "x wc -l wall/cpu",
-              "x QPlainTextEdit wall/cpu");
+  // Every figure of ours beside wc -l and beside QPlainTextEdit's setPlainText of the same text
+  // (without wrapping for the unwrapped figures, wrapping at the widget's width for the
+  // others); reading the text back is also set beside toPlainText.
+  std::printf("%-28s %7s %7s   %-17s   %-17s   %s\n", "", "wall s", "cpu s", "x wc -l wall/cpu",
+              "x setPlainText", "x toPlainText");
   std::printf("%-28s %7.3f %7.3f\n", "wc -l", Wc.Wall, Wc.Cpu);
-  auto Row = [&](const char* What, const std::string& Key, const std::string& QtKey) {
+  auto Ratio = [&](double V, double C, const std::string& Key) {
+    if (Qt.count(Key))
+      std::printf("   %7.3f / %7.3f", V / Qt[Key], C / Qt[Key + "_cpu"]);
+    else
+      std::printf("   %17s", "-");
+  };
+  auto Row = [&](const char* What, const std::string& Key, const std::string& SetKey,
+                 const std::string& TextKey) {
     double V = Ours[Key], C = Ours[Key + "_cpu"];
-    std::printf("%-28s %7.3f %7.3f   %6.2f / %6.2f", What, V, C, V / Wc.Wall, C / Wc.Cpu);
-    if (!QtKey.empty() && Qt.count(QtKey))
-      std::printf("   %6.3f / %6.3f  (Qt %.3f / %.3f s)", V / Qt[QtKey], C / Qt[QtKey + "_cpu"],
-                  Qt[QtKey], Qt[QtKey + "_cpu"]);
+    std::printf("%-28s %7.3f %7.3f   %7.2f / %7.2f", What, V, C, V / Wc.Wall, C / Wc.Cpu);
+    Ratio(V, C, SetKey);
+    if (!TextKey.empty()) Ratio(V, C, TextKey);
     std::printf("\n");
   };
-  Row("LoadFromFile, wrap off", "load_off", "qt_set_off");
-  Row("LoadFromFile, wrap on (63)", "load_on", "qt_set_on");
-  Row("RewrapAll (wrap turned on)", "rewrap_on", "");
-  Row("RewrapAll (63 -> 80)", "rewrap_80", "");
-  Row("Lines.Text, wrap off", "text_off", "qt_text");
-  Row("Lines.Text, wrap on", "text_on", "qt_text");
+  Row("LoadFromFile, wrap off", "load_off", "qt_set_off", "");
+  Row("LoadFromFile, wrap on (63)", "load_on", "qt_set_on", "");
+  Row("RewrapAll (wrap turned on)", "rewrap_on", "qt_set_on", "");
+  Row("RewrapAll (63 -> 80)", "rewrap_80", "qt_set_on", "");
+  Row("Lines.Text, wrap off", "text_off", "qt_set_off", "qt_text");
+  Row("Lines.Text, wrap on", "text_on", "qt_set_on", "qt_text");
+  for (const char* K : {"qt_set_off", "qt_set_on", "qt_text"})
+    if (Qt.count(K))
+      std::printf("QPlainTextEdit %-13s %7.3f %7.3f\n",
+                  std::string(K) == "qt_set_off"  ? "set, no wrap"
+                  : std::string(K) == "qt_set_on" ? "set, wrap"
+                                                  : "toPlainText",
+                  Qt[K], Qt[std::string(K) + "_cpu"]);
   std::printf("rows: %.0f unwrapped, %.0f wrapped at 63\n", Ours["rows_off"], Ours["rows_on"]);
   std::printf("peak RSS: %.1f MB = %.2fx the file", Ours["peak_rss"] / 1048576,
               Ours["peak_rss"] / FileSize);
