@@ -36,13 +36,13 @@ class TForm1::TEditorPage : public TPageEditor {
   TEditor& FEditor;
 };
 
-TForm1::TForm1(double Dpi) : QMainWindow(nullptr) {
+TForm1::TForm1(double Dpi, const std::string& SettingsFile) : QMainWindow(nullptr) {
   // Laid out for 120 pixels per inch: font heights follow the resolution, lengths follow
   // the window font's character height, which is 15 pixels there.
   FFontScale = Dpi > 0 ? Dpi / 120.0 : 1.0;
   const int CharHeight = std::max(1, static_cast<int>(std::lround(15 * FFontScale)));
   FScale = CharHeight / 15.0;
-  CreateParts();
+  CreateParts(SettingsFile);
   Dispatch([this] { FormCreate(); });
 }
 
@@ -53,7 +53,7 @@ TForm1::~TForm1() {
 
 int TForm1::Scaled(int Pixels) const { return static_cast<int>(std::lround(Pixels * FScale)); }
 
-void TForm1::CreateParts() {
+void TForm1::CreateParts(const std::string& SettingsFile) {
   setWindowTitle(QString::fromUtf8(kCaption));
   TFont WindowFont;
   WindowFont.SetName(Utf8ToCp932(kWindowFontName));
@@ -134,7 +134,7 @@ void TForm1::CreateParts() {
 
   IniGT1 = std::make_unique<TIniGT>();
   IniGT1->SetDefaultDir(ddApplication);
-  IniGT1->SetFileName("velk.ini");
+  IniGT1->SetFileName(SettingsFile);
   IniGT1->SetFence(fnParenthesis);
   IniGT1->Loaded();
 

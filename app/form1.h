@@ -22,7 +22,8 @@ class TForm1 : public QMainWindow {
  public:
   // Makes every part of the window and runs FormCreate. Dpi is the screen's logical
   // resolution: the window is laid out for 120 and scales itself once to the screen.
-  explicit TForm1(double Dpi);
+  // SettingsFile is "velk.ini" beside the executable; tests name a file of their own.
+  explicit TForm1(double Dpi, const std::string& SettingsFile = "velk.ini");
   // Runs FormDestroy while every part still exists.
   ~TForm1() override;
   TForm1(const TForm1&) = delete;
@@ -69,7 +70,7 @@ class TForm1 : public QMainWindow {
  private:
   class TEditorPage;
 
-  void CreateParts();
+  void CreateParts(const std::string& SettingsFile);
   void CreateMenu();
   void ApplyTitleBarButtons();
   void RegisterDropTarget();

@@ -7,15 +7,9 @@
 #include <QKeyEvent>
 #include <vector>
 
-namespace {
+#include "qt_app.h"
 
-QApplication& App() {
-  static int Argc = 1;
-  static char Name[] = "app_tests";
-  static char* Argv[] = {Name, nullptr};
-  static QApplication* A = new QApplication(Argc, Argv);
-  return *A;
-}
+namespace {
 
 void Key(QWidget* W, int K) {
   QKeyEvent Press(QEvent::KeyPress, K, Qt::NoModifier);
@@ -25,7 +19,7 @@ void Key(QWidget* W, int K) {
 }
 
 TEST(TitleListWidget, FollowsTheListAndReportsArrowKeys) {
-  App();
+  TestApp();
   TTitleList Items;
   Items.Add("bravo");
   Items.Add("alpha");

@@ -1,0 +1,183 @@
+// The main window's start and end: settings in and out, state files, the menu, the timers and
+// the termination signals (offscreen, in a temporary directory).
+#include "app/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <csignal>
+
+#include "app/termination_signals.h"
+#include "app/title_list_widget.h"
+#include "editor/editor.h"
+#include "editor/editor_strings.h"
+#include "page_store_test_support.h"
+#include "platform/error_box.h"
+#include "qt_app.h"
+
+namespace {
+
+const std::string M = kRecordMarker;
+using V = std::vector<std::string>;
+
+class Form1Test : public PageStoreTest {
+ protected:
+  void SetUp() override {
+    TestApp();
+    PageStoreTest::SetUp();
+    Ini = (Dir / "velk.ini").string();
+    SetErrorBoxHandler(
+        [this](const std::string&, const std::string& Msg) { Errors.push_back(Msg); });
+  }
+  void TearDown() override {
+    Form.reset();
+    SetErrorBoxHandler(nullptr);
+    PageStoreTest::TearDown();
+  }
+  TForm1& Create() {
+    Form = std::make_unique<TForm1>(120, Ini);
+    // the form installs modal boxes; the tests record them instead
+    SetMessageBoxHandler([this](const std::string& T) { Messages.push_back(T); });
+    return *Form;
+  }
+  std::string IniText() {
+    std::string S = ReadFile(Ini);
+    S.erase(std::remove(S.begin(), S.end(), '\r'), S.end());
+    return S;
+  }
+
+  std::string Ini;
+  std::vector<std::string> Errors;
+  std::unique_ptr<TForm1> Form;
+};
+
+TEST_F(Form1Test, FirstRunStartsEmptyAndLeavesEveryFile) {
+  TForm1& F = Create();
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "");
+  EXPECT_EQ(F.ListBox1Items.Count(), 0);
+  EXPECT_EQ(F.RichEdit1.Count(), 0);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_TRUE(Errors.empty());
+  EXPECT_EQ(F.windowTitle().toStdString(), "Zorvane");
+  EXPECT_EQ(F.New1->text().toStdString(), "新規作成(&1)");
+  EXPECT_EQ(F.Timer1->interval(), 45000);
+  EXPECT_EQ(F.Timer2->interval(), 900);
+  EXPECT_TRUE(F.Timer1->isActive() && F.Timer2->isActive());
+  EXPECT_TRUE(F.memo1->WordWrap());
+  EXPECT_EQ(F.memo1->WrapByte(), 63);
+  EXPECT_EQ(F.centralWidget()->size(), QSize(601, 377)) << "laid out for 120 pixels per inch";
+  Form.reset();
+  for (const char* Name : {kCurrentPageFile, kIndexFile, kTitleFile})
+    EXPECT_TRUE(Exists(Name)) << Name;
+  EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), V{M});
+  const std::string S = IniText();
+  for (const char* Key :
+       {"[BOOL]\nBOOL2=1\nBOOL3=0\nBOOL4=0\n", "[MOJI]\nMOJISUU=0\n", "belarofont.Name=FixedSys\n",
+        "belarofont.Size=", "belarofont.Style=", "belarofont.Color=", "belarofont2.Name=",
+        "belarofont2.Size=", "belarofont2.Style=", "belarofont2.Color=", "velkfirm.Flags=",
+        "velkfirm.Show=", "velkfirm.MaxX=", "velkfirm.MaxY=", "velkfirm.X=", "velkfirm.Y=",
+        "velkfirm.XSize=", "velkfirm.YSize="})
+    EXPECT_NE(S.find(Key), std::string::npos) << Key << " in\n" << S;
+}
+
+TEST_F(Form1Test, SettingsTable) {
+  struct {
+    const char* Ini;
+    bool Wrap;
+    int WrapByte;
+    int Spin;
+    bool AutoTitle;
+    bool OnTop;
+  } Cases[] = {
+      {"", true, 63, 0, false, false},
+      {"[BOOL]\r\nBOOL2=0\r\nBOOL3=1\r\n", false, 63, 0, true, false},
+      {"[MOJI]\r\nMOJISUU=10\r\n", true, 20, 10, false, false},
+      {"[MOJI]\r\nMOJISUU=100\r\n[BOOL]\r\nBOOL4=1\r\n", true, 100, 100, false, true},
+      {"[MOJI]\r\nMOJISUU=zz\r\n[BOOL]\r\nBOOL2=maybe\r\n", true, 63, 0, false, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Ini);
+    WriteFile(Ini, C.Ini);
+    TForm1& F = Create();
+    EXPECT_EQ(F.memo1->WordWrap(), C.Wrap);
+    EXPECT_EQ(F.memo1->WrapByte(), C.WrapByte);
+    EXPECT_EQ(F.SpinEdit1.Value(), C.Spin);
+    EXPECT_EQ(F.CheckBox3.Checked(), C.AutoTitle);
+    EXPECT_EQ(F.CheckBox4.Checked(), C.OnTop);
+    EXPECT_EQ(bool(F.windowFlags() & Qt::WindowStaysOnTopHint), C.OnTop);
+    EXPECT_FALSE(F.windowFlags() & Qt::WindowMaximizeButtonHint);
+    Form.reset();
+    const std::string S = IniText();
+    EXPECT_NE(S.find("MOJISUU=" + std::to_string(C.Spin) + "\n"), std::string::npos) << S;
+    EXPECT_NE(S.find(std::string("BOOL4=") + (C.OnTop ? "1" : "0")), std::string::npos) << S;
+  }
+}
+
+TEST_F(Form1Test, StateFilesComeBackAndDeletedMarkersGo) {
+  WriteFile(kCurrentPageFile, "page\r\nback\r\n");
+  WriteFile(kTitleFile, "t\r\n");
+  WriteFile(kIndexFile, RichTextFromLines({M, "t", "qe5", M, M, "hyshyshysxxx", "HYSHYSHYSXXX", M,
+                                           "xhyshyshysxxx"}));
+  WriteFile("qe5", "t\r\nstored\r\n");
+  TForm1& F = Create();
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "page\r\nback\r\n");
+  EXPECT_EQ(All(F.ListBox1Items), V{"t"});
+  EXPECT_EQ(All(F.RichEdit1), (V{M, "t", "qe5", M, M, M, "xhyshyshysxxx"}));
+  EXPECT_EQ(F.ListBox1->count(), 1);
+
+  // New from the menu stores the page through the real editor
+  Tick = 77;
+  F.New1->trigger();
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "");
+  EXPECT_EQ(ReadFile("qe77"), "page\r\nback\r\n");
+  EXPECT_EQ(All(F.ListBox1Items), (V{"page", "t"}));
+  EXPECT_EQ(F.ListBox1->count(), 2);
+
+  // choosing t by the list widget takes it out
+  F.ListBox1->setCurrentRow(1);
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "t\r\nstored\r\n");
+  EXPECT_FALSE(Exists("qe5"));
+  EXPECT_EQ(All(F.ListBox1Items), V{"page"});
+  EXPECT_EQ(F.ListBox1->count(), 1);
+
+  Form.reset();
+  EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), (V{M, "page", "qe77", M}));
+  EXPECT_EQ(ReadFile(kTitleFile), "page\r\n");
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "t\r\nstored\r\n");
+}
+
+TEST_F(Form1Test, PageWithoutIndexStillGetsItsTitles) {
+  WriteFile(kCurrentPageFile, "only the page\r\n");
+  WriteFile(kTitleFile, "b\r\na\r\n");
+  TForm1& F = Create();
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "only the page\r\n");
+  EXPECT_EQ(F.RichEdit1.Count(), 0);
+  EXPECT_EQ(All(F.ListBox1Items), (V{"a", "b"}));
+}
+
+TEST_F(Form1Test, UnwritableSettingsDoNotCostTheStateFiles) {
+  mkdir(Ini.c_str(), 0700);  // the settings file cannot be written
+  TForm1& F = Create();
+  F.memo1->Lines().SetTextStr("kept\r\n");
+  Form.reset();
+  EXPECT_FALSE(Errors.empty()) << "the failure is reported";
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "kept\r\n");
+  EXPECT_TRUE(Exists(kIndexFile));
+  EXPECT_TRUE(Exists(kTitleFile));
+}
+
+TEST_F(Form1Test, TerminationSignalClosesTheWindow) {
+  TForm1& F = Create();
+  CloseOnTerminationSignals(&F);
+  F.ShowWindow();
+  ASSERT_TRUE(F.isVisible());
+  std::raise(SIGTERM);
+  for (int I = 0; I < 50 && F.isVisible(); ++I) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  EXPECT_FALSE(F.isVisible());
+}
+
+}  // namespace
