@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <csignal>
 
@@ -178,6 +179,35 @@ TEST_F(Form1Test, TerminationSignalClosesTheWindow) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   EXPECT_FALSE(F.isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Form1Test, MessageBoxIsModalOwnedAndKeepsTheTimersTicking) {
+  Form = std::make_unique<TForm1>(120, Ini);  // with the window's own boxes
+  TForm1& F = *Form;
+  F.Timer1->setInterval(20);
+  F.memo1->Lines().SetTextStr("\r\nbody\r\n");
+  std::string Seen, Caption;
+  QWidget* Owner = nullptr;
+  int Buttons = 0;
+  QTimer::singleShot(400, [&] {
+    if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      Seen = Box->text().toStdString();
+      Caption = Box->windowTitle().toStdString();
+      Owner = Box->parentWidget();
+      Buttons = static_cast<int>(Box->buttons().size());
+      Box->close();
+    }
+  });
+  F.Button1Click();  // the first line is empty: refused with a box
+  EXPECT_EQ(Seen, kMsgEmptyFirstLine);
+  EXPECT_EQ(Caption, "");
+  EXPECT_EQ(Owner, &F);
+  EXPECT_EQ(Buttons, 1);
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "\r\nbody\r\n") << "the backup ran while the box was open";
 }
 
 }  // namespace
