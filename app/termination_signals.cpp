@@ -24,17 +24,22 @@ void OnSignal(int Signal) {
 }  // namespace
 
 void CloseOnTerminationSignals(QWidget* Window) {
-  if (SignalPipe[0] >= 0) return;
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, SignalPipe) != 0) return;
+  static QPointer<QSocketNotifier> Current;
+  if (SignalPipe[0] < 0 &&
+      socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, SignalPipe) != 0)
+    return;
+  delete Current;  // one window at a time hears the signals
   auto* Notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, Window);
+  Current = Notifier;
   QPointer<QWidget> Target(Window);
   QObject::connect(Notifier, &QSocketNotifier::activated, Window, [Target] {
     char Buf[16];
     while (read(SignalPipe[0], Buf, sizeof Buf) > 0) {
     }
     // a modal box runs its own loop; end it first so the close reaches the main loop
-    while (QWidget* Modal = QApplication::activeModalWidget()) {
-      if (Modal == Target) break;
+    for (int Guard = 0; Guard < 32; ++Guard) {
+      QWidget* Modal = QApplication::activeModalWidget();
+      if (!Modal || Modal == Target) break;
       Modal->close();
       if (QApplication::activeModalWidget() == Modal) Modal->hide();
     }
