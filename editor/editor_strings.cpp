@@ -1,153 +1,13 @@
 // The line view: logical lines over the editor's rows, whole-text access, loading and saving.
 #include "editor/editor_strings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "editor/editor.h"
 #include "editor/editor_undo.h"
+#include "editor/line_scanner.h"
 #include "platform/exception.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-// Finds the CR, LF and 0x1A bytes of one block, 64 bytes at a time: each group gives a bit
-// mask of its break bytes, so a short line costs a few bit operations instead of a scan.
-class TBreakFinder {
- public:
-  // Base[0..N) is the block; the buffer behind it holds whole groups of 64 bytes.
-  TBreakFinder(const char* Base, size_t N) : FBase(Base), FEnd(Base + N) {}
-
-  // The first break byte at or after From, or the block end.
-  const char* Next(const char* From) {
-    while (From < FEnd) {
-      const size_t Off = static_cast<size_t>(From - FBase);
-      const size_t Group = Off & ~size_t{63};
-      if (Group != FGroup) Load(Group);
-      const uint64_t M = FMask & (~uint64_t{0} << (Off - Group));
-      if (M) return FBase + Group + static_cast<size_t>(__builtin_ctzll(M));
-      From = FBase + Group + 64;
-    }
-    return FEnd;
-  }
-
- private:
-  void Load(size_t Group) {
-    FGroup = Group;
-    const char* P = FBase + Group;
-    uint64_t M = 0;
-#if defined(__SSE2__)
-    const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n'), Eof = _mm_set1_epi8(0x1A);
-    for (int K = 0; K < 4; ++K) {
-      __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * K));
-      __m128i Hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, Cr), _mm_cmpeq_epi8(V, Lf)),
-                                 _mm_cmpeq_epi8(V, Eof));
-      M |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(Hit))) << (16 * K);
-    }
-#else
-    for (int K = 0; K < 64; ++K)
-      if (P[K] == '\r' || P[K] == '\n' || P[K] == 0x1A) M |= uint64_t{1} << K;
-#endif
-    // bytes past the block end are left over from earlier blocks
-    const size_t Valid = static_cast<size_t>(FEnd - P);
-    if (Valid < 64) M &= (uint64_t{1} << Valid) - 1;
-    FMask = M;
-  }
-
-  const char* FBase;
-  const char* FEnd;
-  size_t FGroup = ~size_t{0};
-  uint64_t FMask = 0;
-};
-
-// An open file, closed on every way out.
-class TFileReader {
- public:
-  explicit TFileReader(const std::string& FileName) : FName(FileName) {
-    FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (FFd < 0) throw EFileError("ファイル " + FName + " を開けません: " + std::strerror(errno));
-  }
-  TFileReader(const TFileReader&) = delete;
-  TFileReader& operator=(const TFileReader&) = delete;
-  ~TFileReader() { ::close(FFd); }
-
-  // Fills Buf with up to Size bytes; fewer only at the end of the file.
-  size_t Read(char* Buf, size_t Size) {
-    size_t Got = 0;
-    while (Got < Size) {
-      ssize_t N = ::read(FFd, Buf + Got, Size - Got);
-      if (N < 0) {
-        if (errno == EINTR) continue;
-        throw EFileError("ファイル " + FName + " を読めません: " + std::strerror(errno));
-      }
-      if (N == 0) break;
-      Got += static_cast<size_t>(N);
-    }
-    return Got;
-  }
-
-  void Rewind() {
-    if (::lseek(FFd, 0, SEEK_SET) != 0)
-      throw EFileError("ファイル " + FName + " を読めません: " + std::strerror(errno));
-  }
-
- private:
-  std::string FName;
-  int FFd;
-};
-
-// Scans the file block by block and reports every piece of a line: Piece(P, N, Ends) with Ends
-// true when a line break (CR LF, CR or LF) ends the piece. A 0x1A byte ends the text. Answers
-// whether a last piece without a line break is left over.
-template <typename F>
-bool ScanFile(TFileReader& File, char* Buf, size_t BlockSize, F&& Piece) {
-  bool Pending = false;  // bytes of a line without its line break yet
-  bool SkipLF = false;   // the last block ended with a CR whose LF may open the next block
-  for (;;) {
-    const size_t N = File.Read(Buf, BlockSize);
-    Buf[N] = '\0';
-    const char* P = Buf;
-    const char* End = Buf + N;
-    // Only a LF that completes a CR LF split between two blocks is skipped; any other LF at
-    // the start of a block ends a line of its own.
-    if (SkipLF && P < End && *P == '\n') ++P;
-    SkipLF = false;
-    TBreakFinder Breaks(Buf, N);
-    while (P < End) {
-      const char* Q = Breaks.Next(P);
-      if (Q == End) {
-        Piece(P, static_cast<size_t>(Q - P), false);
-        Pending = true;
-        break;
-      }
-      if (*Q == 0x1A) {
-        if (Q > P) {
-          Piece(P, static_cast<size_t>(Q - P), false);
-          Pending = true;
-        }
-        return Pending;
-      }
-      Piece(P, static_cast<size_t>(Q - P), true);
-      Pending = false;
-      if (*Q == '\r') {
-        if (Q + 1 < End) {
-          if (Q[1] == '\n') ++Q;
-        } else {
-          SkipLF = true;
-        }
-      }
-      P = Q + 1;
-    }
-    if (N < BlockSize) return Pending;
-  }
-}
-}  // namespace
 
 int TEditorStrings::Count() const {
   TRowList& Rows = *FEditor->FRows;
@@ -408,10 +268,7 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
       // Count pass: one row per line, created all at once.
       long long Lines = 0;
       size_t Bytes = 0;
-      bool Open = ScanFile(File, Buf.get(), BlockSize, [&](const char*, size_t N, bool Ends) {
-        Bytes += N;
-        if (Ends) ++Lines;
-      });
+      bool Open = CountLines(File, Buf.get(), BlockSize, Lines, Bytes);
       if (Open) ++Lines;
       if (Lines > 0x7FFFFFFF) throw EFileError("ファイル " + FileName + " は大きすぎます");
       Rows.AppendEmpty(static_cast<int>(Lines));
@@ -426,7 +283,7 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
         if (Row >= Rows.Count()) Rows.AppendEmpty(1);
         char* Q = Rows.Allocate(N);
         if (N) std::memcpy(Q, P, N);
-        Rows.Place(Row, TRowList::ViewRow(Q, N, Attr));
+        Rows.Fill(Row, TRowList::ViewRow(Q, N, Attr));
         ++Row;
       };
       Open = ScanFile(File, Buf.get(), BlockSize, [&](const char* P, size_t N, bool Ends) {

@@ -92,14 +92,7 @@ TRowList::TRow TRowList::OwnedCopy(const std::string& S, int Attr) {
   return R;
 }
 
-TRowList::TRow TRowList::ViewRow(const char* P, size_t N, int Attr) {
-  CheckSize(N);
-  TRow R;
-  R.P = N ? P : nullptr;
-  R.Len = static_cast<uint32_t>(N);
-  R.Attr = Attr;
-  return R;
-}
+void TRowList::TooLong() { throw EStringListError("Row too long"); }
 
 std::string_view TRowList::View(int Index) const {
   CheckIndex(Index);

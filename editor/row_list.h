@@ -90,7 +90,20 @@ class TRowList : public TStrings {
   // Stores R at Index, freeing what the row there owned.
   void Place(int Index, const TRow& R);
   // A row showing N bytes at P, which lie in the store (or in a row being split).
-  static TRow ViewRow(const char* P, size_t N, int Attr);
+  static TRow ViewRow(const char* P, size_t N, int Attr) {
+    if (N >= TRow::OwnedBit) TooLong();
+    TRow R;
+    R.P = N ? P : nullptr;
+    R.Len = static_cast<uint32_t>(N);
+    R.Attr = Attr;
+    return R;
+  }
+  // Place for a slot known to be empty, without notification: the loader's fill, which runs
+  // inside an update bracket.
+  void Fill(int Index, const TRow& R) {
+    if (Index < 0 || Index >= Count()) IndexError(Index);
+    FRows[static_cast<size_t>(Index)] = R;
+  }
   // Copies the bytes of R into the store and frees what R owned.
   TRow ToStore(const TRow& R);
 
@@ -105,6 +118,7 @@ class TRowList : public TStrings {
   void Changed();
   void CheckIndex(int Index) const;
   static TRow OwnedCopy(const std::string& S, int Attr);
+  [[noreturn]] static void TooLong();
   static void Free(TRow& R);
 
   struct TBlock {
