@@ -158,6 +158,17 @@ TEST_F(PropertiesTest, MetricsFollowFontMarginsAndSize) {
   EXPECT_EQ(E.CharHeight(), 18);
 }
 
+TEST_F(PropertiesTest, CellsStayAtLeastOnePixelWide) {
+  // a narrow font with the most negative margin would leave no width to divide by
+  B->Recorder().Metrics.AveCharWidth = 3;
+  E.SetCharacterMargin(-5);
+  EXPECT_EQ(E.CharWidth(), 1);
+  EXPECT_EQ(E.MaxLeftCol(), 8000);
+  SetText("abc\r\n");
+  E.SetCaretCol(2);
+  EXPECT_EQ(E.CaretCol(), 2);
+}
+
 TEST_F(PropertiesTest, ScrollBarsTakeTheirRoomAndShowTheRanges) {
   E.SetScrollBars(ssBoth);
   EXPECT_EQ(B->Bars, ssBoth);
