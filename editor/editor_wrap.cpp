@@ -180,9 +180,12 @@ void TEditor::FillBackward(int E, int Rows) {
 int TEditor::PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int Dir,
                        std::vector<TWrapPiece>& Pieces) {
   std::string_view V = Line.View();
-  const bool Whole =
-      !Wrap || FirstWrapRow(V.data(), V.size(), FWrapByte, FTabSpaceCount) == NoWrapCut;
-  if (Whole) {
+  Pieces.clear();
+  ForEachRow(V.data(), V.size(), Wrap, FWrapByte, FTabSpaceCount,
+             [&](size_t Off, size_t N, int Attr) {
+               Pieces.push_back({Off, N, Attr});
+             });
+  if (Pieces.size() == 1) {
     Line.Attr = EndAttr == -1 ? raHardBreak : EndAttr;
     FRows->Place(Dir > 0 ? W : W - 1, Line);
     return W + Dir;
@@ -190,11 +193,6 @@ int TEditor::PlaceLine(TRowList::TRow Line, bool Wrap, int EndAttr, int W, int D
   // the cut rows point into the line's bytes, which must live in the store for that
   if (Line.Owned()) Line = FRows->ToStore(Line);
   V = Line.View();
-  Pieces.clear();
-  ForEachRow(V.data(), V.size(), true, FWrapByte, FTabSpaceCount,
-             [&](size_t Off, size_t N, int Attr) {
-               Pieces.push_back({Off, N, Attr});
-             });
   if (EndAttr != -1) Pieces.back().Attr = EndAttr;
   const int First = Dir > 0 ? W : W - static_cast<int>(Pieces.size());
   for (size_t K = 0; K < Pieces.size(); ++K)
