@@ -267,37 +267,61 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
 
       // Count pass: one row per line, created all at once.
       long long Lines = 0;
-      size_t Bytes = 0;
-      bool Open = CountLines(File, Buf.get(), BlockSize, Lines, Bytes);
+      size_t Bytes = 0, Total = 0;
+      bool Open = CountLines(File, Buf.get(), BlockSize, Lines, Bytes, Total);
       if (Open) ++Lines;
       if (Lines > 0x7FFFFFFF) throw EFileError("ファイル " + FileName + " は大きすぎます");
       Rows.AppendEmpty(static_cast<int>(Lines));
-      Rows.ReserveStore(Bytes);
 
-      // Fill pass. A line may span any number of blocks; its pieces are carried over.
+      // Fill pass. The counted text is read block by block straight into the row store, so a
+      // row is a view of its bytes there and a line that spans blocks needs no joining; the
+      // line breaks stay between the rows. The store has room for one group of 64 bytes more,
+      // which the break finder reads ahead.
       File.Rewind();
+      Rows.ReserveStore(Total + 64);
+      char* const Text = Rows.Allocate(Total + 64);
       int Row = 0;
-      std::string Carry;
-      auto Store = [&](const char* P, size_t N, int Attr) {
-        // the file may have grown since it was counted
+      auto Store = [&](const char* P, const char* Q, int Attr) {
+        // the file may have changed since it was counted
         if (Row >= Rows.Count()) Rows.AppendEmpty(1);
-        char* Q = Rows.Allocate(N);
-        if (N) std::memcpy(Q, P, N);
-        Rows.Fill(Row, TRowList::ViewRow(Q, N, Attr));
+        Rows.Fill(Row, TRowList::ViewRow(P, static_cast<size_t>(Q - P), Attr));
         ++Row;
       };
-      Open = ScanFile(File, Buf.get(), BlockSize, [&](const char* P, size_t N, bool Ends) {
-        if (!Ends) {
-          Carry.append(P, N);
-        } else if (Carry.empty()) {
-          Store(P, N, raHardBreak);
-        } else {
-          Carry.append(P, N);
-          Store(Carry.data(), Carry.size(), raHardBreak);
-          Carry.clear();
+      size_t Got = 0;
+      const char* LineStart = Text;
+      bool SkipLF = false;  // a CR ended the last block; a LF opening this one belongs to it
+      bool Stopped = false;
+      while (!Stopped && Got < Total) {
+        const size_t Want = std::min(BlockSize, Total - Got);
+        const size_t N = File.Read(Text + Got, Want);
+        const char* P = Text + Got;
+        const char* End = P + N;
+        Got += N;
+        if (SkipLF && P < End && *P == '\n') LineStart = ++P;
+        SkipLF = false;
+        TBreakFinder Breaks(Text + Got - N, N);
+        while (P < End) {
+          const char* Q = Breaks.Next(P);
+          if (Q == End) break;
+          if (*Q == 0x1A) {
+            End = Q;
+            Stopped = true;
+            break;
+          }
+          Store(LineStart, Q, raHardBreak);
+          if (*Q == '\r') {
+            if (Q + 1 < End) {
+              if (Q[1] == '\n') ++Q;
+            } else {
+              SkipLF = true;
+            }
+          }
+          P = LineStart = Q + 1;
         }
-      });
-      if (Open) Store(Carry.data(), Carry.size(), raEndOfText);
+        if (N < Want) Stopped = true;  // the file ended early
+        if (Stopped && LineStart < End) Store(LineStart, End, raEndOfText);
+      }
+      if (!Stopped && LineStart < Text + Got) Store(LineStart, Text + Got, raEndOfText);
       // ... or shrunk
       while (Rows.Count() > Row) Rows.Delete(Rows.Count() - 1);
     } catch (...) {

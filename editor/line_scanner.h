@@ -160,11 +160,12 @@ inline bool ScanFile(TFileReader& File, char* Buf, size_t BlockSize, F&& Piece) 
   }
 }
 
-// The count pass of ScanFile without visiting lines: adds the line breaks to Lines and the
-// bytes that are not CR or LF to Bytes, 64 bytes at a time. A LF right after a CR, also across
-// blocks, completes that CR's line break. Answers whether bytes without a line break are left.
+// The count pass of ScanFile without visiting lines: adds the line breaks to Lines, the bytes
+// that are not CR or LF to Bytes and all bytes before a 0x1A to Total, 64 bytes at a time. A LF
+// right after a CR, also across blocks, completes that CR's line break. Answers whether bytes
+// without a line break are left.
 inline bool CountLines(TFileReader& File, char* Buf, size_t BlockSize, long long& Lines,
-                       size_t& Bytes) {
+                       size_t& Bytes, size_t& Total) {
   bool PrevCR = false;
   bool Pending = false;
   for (;;) {
@@ -185,6 +186,7 @@ inline bool CountLines(TFileReader& File, char* Buf, size_t BlockSize, long long
       const int Breaks = __builtin_popcountll(Cr) + __builtin_popcountll(Lf);
       Lines += __builtin_popcountll(Cr) + __builtin_popcountll(LfEnds);
       Bytes += Valid - static_cast<size_t>(Breaks);
+      Total += Valid;
       if (Valid > 0) {
         const uint64_t Last = uint64_t{1} << (Valid - 1);
         PrevCR = (Cr & Last) != 0;

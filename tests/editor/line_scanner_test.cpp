@@ -28,7 +28,8 @@ TScanCounts ByMasks(const std::string& Path) {
   TFileReader File(Path);
   std::string Buf(8193, '\0');
   TScanCounts C;
-  C.Open = CountLines(File, Buf.data(), 8192, C.Lines, C.Bytes);
+  size_t Total = 0;
+  C.Open = CountLines(File, Buf.data(), 8192, C.Lines, C.Bytes, Total);
   return C;
 }
 
