@@ -226,11 +226,9 @@ int TREFastMatcher::SearchStep(int S, int Class) {
   return Id;
 }
 
-bool TREFastMatcher::WalkFrom(const unsigned char* From, const unsigned char* Limit,
-                              const char*& Start, const char*& End) {
-  // Limit is where the first match ends, so a start before it matches; the walk goes on to
-  // the end all the same, which keeps it exact whatever happens.
-  (void)Limit;
+bool TREFastMatcher::WalkFrom(const unsigned char* From, const char*& Start, const char*& End) {
+  // The forward pass has seen a match end, so a start before that point matches; the loop
+  // is not bounded there all the same, which keeps it exact whatever happens.
   for (const unsigned char* P = From; *P; P = NextChar(P)) {
     if (const unsigned char* E = WalkPlain(P)) {
       Start = reinterpret_cast<const char*>(P);
@@ -318,11 +316,11 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
       int T = FSearchNext[size_t(S) * FClassCount + Class];
       if (T < 0) T = SearchStep(S, Class);
       if (T < 0) {
-        WalkFrom(From, P, Start, End);
+        WalkFrom(From, Start, End);
         return;
       }
       if (FSearchAccepted[T]) {
-        WalkFrom(From, P, Start, End);
+        WalkFrom(From, Start, End);
         return;
       }
       if (T == 0) break;  // every walk died: look for the next start

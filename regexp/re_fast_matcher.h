@@ -44,12 +44,12 @@ class TREFastMatcher {
   // The first position at or after P (a character boundary) where a match could start, or
   // the terminator.
   const unsigned char* NextCandidate(const unsigned char* P) const;
-  // The per-start walks from From (a boundary) up to Limit; true when one matched.
+  // Finds a character every match contains, for MayMatch.
   void FindRequired(const TRE_DFA& DFA);
   // False when the text from P lacks the required character, so nothing can match there.
   bool MayMatch(const char* P) const;
-  bool WalkFrom(const unsigned char* From, const unsigned char* Limit, const char*& Start,
-                const char*& End);
+  // The per-start walks from From (a boundary) on; true when one matched.
+  bool WalkFrom(const unsigned char* From, const char*& Start, const char*& End);
   int SearchStep(int S, int Class);
   int RegisterSearchSet(std::vector<int>&& Set);
   // The bytes that may leave a state that loops on most characters (0, CR and LF always
