@@ -227,8 +227,9 @@ int TREFastMatcher::SearchStep(int S, int Class) {
 }
 
 bool TREFastMatcher::WalkFrom(const unsigned char* From, const char*& Start, const char*& End) {
-  // The forward pass has seen a match end, so a start before that point matches; the loop
-  // is not bounded there all the same, which keeps it exact whatever happens.
+  // No walk from before From matched, so these walks find the first match. After the
+  // forward pass saw a match end, one starting before that point succeeds; the loop is not
+  // bounded there all the same, which keeps it exact whatever happens.
   for (const unsigned char* P = From; *P; P = NextChar(P)) {
     if (const unsigned char* E = WalkPlain(P)) {
       Start = reinterpret_cast<const char*>(P);
