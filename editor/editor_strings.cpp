@@ -278,6 +278,9 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
       // line breaks stay between the rows. The store has room for one group of 64 bytes more,
       // which the break finder reads ahead.
       File.Rewind();
+      // The store is the destination, so the reads need no buffer of their own and can be
+      // larger than a block: fewer system calls.
+      constexpr size_t FillStep = 32 * BlockSize;
       Rows.ReserveStore(Total + 64);
       char* const Text = Rows.Allocate(Total + 64);
       int Row = 0;
@@ -292,7 +295,7 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
       bool SkipLF = false;  // a CR ended the last block; a LF opening this one belongs to it
       bool Stopped = false;
       while (!Stopped && Got < Total) {
-        const size_t Want = std::min(BlockSize, Total - Got);
+        const size_t Want = std::min(FillStep, Total - Got);
         const size_t N = File.Read(Text + Got, Want);
         const char* P = Text + Got;
         const char* End = P + N;

@@ -82,7 +82,8 @@ TEST_F(LinesTest, LoadFromFileMatchesASimpleSplitAcrossBlockBoundaries) {
   std::mt19937 Rng(11);
   for (int Round = 0; Round < 40; ++Round) {
     std::string Bytes;
-    size_t Size = 8192 * (1 + Rng() % 3) + Rng() % 50 - 25;
+    // a few rounds span the larger reads of the fill pass as well (32 blocks each)
+    size_t Size = 8192 * (Round % 8 == 0 ? 70 : 1 + Rng() % 3) + Rng() % 50 - 25;
     while (Bytes.size() < Size) {
       int R = static_cast<int>(Rng() % 40);
       Bytes += R == 0 ? "\r\n" : R == 1 ? "\r" : R == 2 ? "\n" : R < 6 ? DB : "k";
