@@ -2,13 +2,16 @@
 // each figure beside a peer measured in the same run.
 #include <unistd.h>
 
+#include <QApplication>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/form1.h"
 #include "app/page_store.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
@@ -68,7 +71,9 @@ void Report(const char* What, double Ours, const char* PeerName, double Peer) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication App(argc, argv);
   const int Pages = 10000;
   char Tmpl[] = "/tmp/zorvane-benchXXXXXX";
   if (!mkdtemp(Tmpl)) return 1;
@@ -126,6 +131,36 @@ int main() {
     B.LoadFromFile(PlainTitles);
   });
   Report("start: state files read", Start, "plain line lists, same lines", StartPeer);
+
+  // The whole window made with FormCreate (offscreen): settings, editor, 10,000 list rows.
+  const std::string Ini = (Dir / "velk.ini").string();
+  // Its end (FormDestroy) writes the state files back compacted, so it is timed once, on the
+  // first window, and later windows read the compacted index.
+  {
+    // Qt's first window loads fonts and plug-ins; that is not ours to time
+    std::filesystem::create_directory(Dir / "warm");
+    std::filesystem::current_path(Dir / "warm");
+    std::make_unique<TForm1>(120, (Dir / "warm" / "velk.ini").string()).reset();
+    std::filesystem::current_path(Dir);
+  }
+  double Create = 0, CreateCompacted = 1e30, Destroy = 0;
+  for (int R = 0; R < 3; ++R) {
+    auto T0 = Clock::now();
+    auto Form = std::make_unique<TForm1>(120, Ini);
+    double T = Ms(Clock::now() - T0);
+    if (R == 0)
+      Create = T;
+    else
+      CreateCompacted = std::min(CreateCompacted, T);
+    if (Form->ListBox1Items.Count() != Pages) std::printf("  (titles missing!)\n");
+    T0 = Clock::now();
+    Form.reset();
+    if (R == 0) Destroy = Ms(Clock::now() - T0);
+  }
+  Report("start: TForm1 with FormCreate", Create, "plain line lists, same lines", StartPeer);
+  std::printf("  later windows, reading the compacted index: %.2f ms\n", CreateCompacted);
+  std::printf("  the first window's end, FormDestroy with compaction and writes: %.2f ms\n",
+              Destroy);
 
   // Exit: the compaction, ours against the nested loop it replaces (same output).
   double Compact = Best(5, [&] { Store.CompactIndex(RichEdit2); });
