@@ -121,6 +121,13 @@ void TEditor::WMKillFocus() {
   }
 }
 
+int TEditor::WMGetDlgCode() {
+  int Code = TCustomControl::WMGetDlgCode() | dlgcWantArrows | dlgcHasSetSel;
+  Code = FWantTabs ? (Code | dlgcWantTab) : (Code & ~dlgcWantTab);
+  Code = FWantReturns ? (Code | dlgcWantAllKeys) : (Code & ~dlgcWantAllKeys);
+  return Code;
+}
+
 int TEditor::RowCount() const { return FRows->Count(); }
 
 std::string TEditor::Dump() const {

@@ -183,6 +183,9 @@ class TEditor : public TCustomControl {
   void WMSize(int Width, int Height) override;
   void WMSetFocus() override;
   void WMKillFocus() override;
+  // Arrows always; Tab only with WantTabs and Return only with WantReturns, so the host can
+  // move the focus on or press its default button otherwise.
+  int WMGetDlgCode() override;
 
   // ---- Metrics and scroll ranges ----
   int RowPitch() const { return FCharHeight + FUnderLineSpace + FLineMargin; }

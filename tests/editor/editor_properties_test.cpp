@@ -207,4 +207,21 @@ TEST_F(PropertiesTest, ChangeFiresOncePerBracketAndUpdatesTheRange) {
   EXPECT_EQ(Changes, 2);
 }
 
+TEST_F(PropertiesTest, DialogCodeFollowsWantTabsAndWantReturns) {
+  struct Case {
+    bool Tabs, Returns;
+    int Code;
+  } Cases[] = {
+      {false, false, dlgcWantArrows | dlgcHasSetSel},
+      {true, false, dlgcWantArrows | dlgcHasSetSel | dlgcWantTab},
+      {false, true, dlgcWantArrows | dlgcHasSetSel | dlgcWantAllKeys},
+      {true, true, dlgcWantArrows | dlgcHasSetSel | dlgcWantTab | dlgcWantAllKeys},
+  };
+  for (const auto& C : Cases) {
+    E.SetWantTabs(C.Tabs);
+    E.SetWantReturns(C.Returns);
+    EXPECT_EQ(E.WMGetDlgCode(), C.Code) << C.Tabs << C.Returns;
+  }
+}
+
 }  // namespace
