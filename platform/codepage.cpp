@@ -25,7 +25,8 @@ int32_t ConvertOne(iconv_t Cd, const char* In, size_t InLen) {
     return -1;
   // UTF-32LE
   auto* U = reinterpret_cast<unsigned char*>(Buf);
-  return static_cast<int32_t>(U[0] | (U[1] << 8) | (U[2] << 16) | (static_cast<uint32_t>(U[3]) << 24));
+  return static_cast<int32_t>(U[0] | (U[1] << 8) | (U[2] << 16) |
+                              (static_cast<uint32_t>(U[3]) << 24));
 }
 
 const TCodeTables& Tables() {
@@ -120,6 +121,12 @@ std::string Cp932ToUtf8(const std::string& Bytes) {
     AppendUtf8(Out, U < 0 ? '?' : static_cast<uint32_t>(U));
   }
   return Out;
+}
+
+std::string UnicodeToCp932(uint32_t U) {
+  std::string Utf8;
+  AppendUtf8(Utf8, U);
+  return Utf8ToCp932(Utf8);
 }
 
 std::string Utf8ToCp932(const std::string& Utf8) {

@@ -16,5 +16,8 @@ std::string Cp932ToUtf8(const std::string& Bytes);
 // UTF-8 to CP932 bytes. A character CP932 cannot hold becomes '?'.
 std::string Utf8ToCp932(const std::string& Utf8);
 
+// The CP932 bytes of one Unicode character ('?' when CP932 has none).
+std::string UnicodeToCp932(uint32_t U);
+
 // Unicode code point of one CP932 character code (byte, or lead*256+trail); -1 when unmapped.
 int32_t Cp932CodeToUnicode(uint16_t Code);

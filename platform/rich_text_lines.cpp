@@ -66,27 +66,6 @@ bool IsSkippedDestination(const std::string& Word) {
   return false;
 }
 
-// Appends the CP932 form of one Unicode character ('?' when CP932 has none).
-void AppendUnicode(std::string& Out, uint32_t U) {
-  std::string Utf8;
-  if (U < 0x80) {
-    Utf8 += static_cast<char>(U);
-  } else if (U < 0x800) {
-    Utf8 += static_cast<char>(0xC0 | (U >> 6));
-    Utf8 += static_cast<char>(0x80 | (U & 0x3F));
-  } else if (U < 0x10000) {
-    Utf8 += static_cast<char>(0xE0 | (U >> 12));
-    Utf8 += static_cast<char>(0x80 | ((U >> 6) & 0x3F));
-    Utf8 += static_cast<char>(0x80 | (U & 0x3F));
-  } else {
-    Utf8 += static_cast<char>(0xF0 | (U >> 18));
-    Utf8 += static_cast<char>(0x80 | ((U >> 12) & 0x3F));
-    Utf8 += static_cast<char>(0x80 | ((U >> 6) & 0x3F));
-    Utf8 += static_cast<char>(0x80 | (U & 0x3F));
-  }
-  Out += Utf8ToCp932(Utf8);
-}
-
 struct TGroupState {
   bool Skip = false;
   int UnicodeSkip = 1;  // \ucN: fallback characters that follow a \uN
@@ -252,7 +231,7 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
           }
           HighSurrogate = 0;
           PendingFallback = 0;
-          AppendUnicode(Line, U);
+          Line += UnicodeToCp932(U);
         }
         PendingFallback = Cur.UnicodeSkip;
       }
