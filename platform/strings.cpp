@@ -295,7 +295,7 @@ int TStringList::AddObject(const std::string& S, intptr_t AObject) {
 }
 
 int TStringList::IndexOf(const std::string& S) const {
-  if (!FSorted || FCompare) return TStrings::IndexOf(S);
+  if (!FSorted) return TStrings::IndexOf(S);
   int Index;
   return Find(S, Index) ? Index : -1;
 }
@@ -339,7 +339,7 @@ void TStringList::SetSorted(bool Value) {
 }
 
 int TStringList::Compare(const std::string& A, const std::string& B) const {
-  return FCompare ? FCompare(A, B) : CompareTextCp932(A, B);
+  return CompareTextCp932(A, B);
 }
 
 bool TStringList::Find(const std::string& S, int& Index) const {

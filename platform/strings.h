@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,8 +71,6 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 
 class TStringList : public TStrings {
  public:
-  using TCompare = std::function<int(const std::string&, const std::string&)>;
-
   TStringList() = default;
 
   int Count() const override { return static_cast<int>(FItems.size()); }
@@ -93,13 +90,11 @@ class TStringList : public TStrings {
   void SetTextStr(const std::string& S) override;
   std::string GetTextStr() const override;
 
-  // Sorted lists keep their strings in Compare order and insert at the sorted place.
+  // Sorted lists keep their strings in CompareTextCp932 order and insert at the sorted place.
   bool Sorted() const { return FSorted; }
   void SetSorted(bool Value);
   TDuplicates Duplicates() const { return FDuplicates; }
   void SetDuplicates(TDuplicates Value) { FDuplicates = Value; }
-  // The order of a sorted list; CompareTextCp932 unless set.
-  void SetCompare(TCompare Compare) { FCompare = std::move(Compare); }
   // In a sorted list: true and the index when found, else false and the insertion point.
   bool Find(const std::string& S, int& Index) const;
   void Sort();
@@ -127,5 +122,4 @@ class TStringList : public TStrings {
   std::vector<TItem> FItems;
   bool FSorted = false;
   TDuplicates FDuplicates = dupIgnore;
-  TCompare FCompare;
 };
