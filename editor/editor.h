@@ -360,6 +360,9 @@ class TEditor : public TCustomControl {
   // with JoinOnly every line becomes one row) and from the end (each line keeps or gains rows;
   // Rows is the row count afterwards). E is the attribute of the last row.
   void FillForward(int E, bool JoinOnly);
+  // The frame both re-splits share: nothing on an empty text, the selection dropped, one
+  // update bracket around Fill (given the text's end attribute), the caret kept on a row.
+  void RefillRows(const std::function<void(int E)>& Fill);
   void FillBackward(int E, int Rows);
   // Rows A..B taken out as one row record (their slots are left empty): a single row as it
   // is, rows whose bytes follow each other in the store as one view, others joined in the store.

@@ -109,14 +109,24 @@ int TEditor::RewrapLine(int Row, int Extra) {
 // filled from the end; when every line keeps or loses rows it is filled from the start. A
 // mixture (possible with TABs, whose widths depend on where a row starts) is first joined to
 // one row per line, which only shrinks, and then filled from the end.
-void TEditor::RewrapAll() {
+void TEditor::RefillRows(const std::function<void(int E)>& Fill) {
   if (FRows->Count() == 0) return;
   if (FSelected) CancelSelection();
   FLines->BeginUpdate();
   try {
     int E = GetRowAttr(FRows->Count() - 1);
     if (E == raWrapped) E = raEndOfText;
+    Fill(E);
+  } catch (...) {
+    FLines->EndUpdate();
+    throw;
+  }
+  FLines->EndUpdate();
+  if (FCaretRow > FRows->Count() - 1) SetCaretRow(FRows->Count() - 1);
+}
 
+void TEditor::RewrapAll() {
+  RefillRows([this](int E) {
     // Count pass: the rows every line will need, and whether filling from either end is safe.
     const int Old = FRows->Count();
     long long New = 0, OldSoFar = 0;
@@ -139,12 +149,7 @@ void TEditor::RewrapAll() {
       if (!Grows) FillForward(E, true);
       FillBackward(E, static_cast<int>(New));
     }
-  } catch (...) {
-    FLines->EndUpdate();
-    throw;
-  }
-  FLines->EndUpdate();
-  if (FCaretRow > FRows->Count() - 1) SetCaretRow(FRows->Count() - 1);
+  });
 }
 
 // Both fills move row records, never row texts: a line that stays whole keeps its record, and
@@ -252,17 +257,5 @@ TRowList::TRow TEditor::TakeLine(int A, int B) {
 }
 
 void TEditor::UnwrapAll() {
-  if (FRows->Count() == 0) return;
-  if (FSelected) CancelSelection();
-  FLines->BeginUpdate();
-  try {
-    int E = GetRowAttr(FRows->Count() - 1);
-    if (E == raWrapped) E = raEndOfText;
-    FillForward(E, true);
-  } catch (...) {
-    FLines->EndUpdate();
-    throw;
-  }
-  FLines->EndUpdate();
-  if (FCaretRow > FRows->Count() - 1) SetCaretRow(FRows->Count() - 1);
+  RefillRows([this](int E) { FillForward(E, true); });
 }
