@@ -11,8 +11,10 @@
 
 #include "app/form1.h"
 #include "app/termination_signals.h"
+#include "platform/clipboard.h"
 #include "platform/error_box.h"
 #include "platform/graphics.h"
+#include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_error_box.h"
 
 namespace {
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(kTitle);
   SetApplicationTitle(kTitle);
   InstallQtErrorBox();
+  TQtClipboard DesktopClipboard;
+  SetClipboard(&DesktopClipboard);
 
   const double Dpi = QApplication::primaryScreen()->logicalDotsPerInch();
   SetScreenPixelsPerInch(static_cast<int>(std::lround(Dpi)));
@@ -59,5 +63,6 @@ int main(int argc, char** argv) {
   Form1->ShowWindow();
   const int Result = App.exec();
   Form1.reset();  // FormDestroy writes the settings and the state files
+  SetClipboard(nullptr);
   return Result;
 }

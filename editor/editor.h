@@ -244,6 +244,25 @@ class TEditor : public TCustomControl {
   void SelectAll();
   int GetTextLen() const;
 
+  // ---- Editing (do nothing while ReadOnly, except ClearSelection, CutToClipboard and
+  // InsertText, whose callers look at it) ----
+  void ClearSelection();
+  // Buf ends at its first NUL byte, as a C string does.
+  void SetSelTextBuf(const char* Buf);
+  void InsertText(const std::string& S);
+  void InsertTab();
+  void InsertLineBreak();
+  void DeleteLeft();
+  void DeleteRight();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  // Columns of leading blanks (space 1, full-width space 2); -1 for an empty S.
+  static int LeadingBlankWidth(const std::string& S);
+  // The leading-blank width of the first non-empty row above the caret; 0 at row 0, -1 when
+  // every row above is empty.
+  int PrevIndent();
+
   // ---- Painting ----
   void PaintRect(TRect R);
   void DrawRow(const TRect& R, int X0, int Row, const std::string& T, int Y);

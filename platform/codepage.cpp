@@ -129,7 +129,11 @@ std::string UnicodeToCp932(uint32_t U) {
   return Utf8ToCp932(Utf8);
 }
 
-std::string Utf8ToCp932(const std::string& Utf8) {
+namespace {
+
+// Both conversions of UTF-8 in; Unmapped writes what stands for a character CP932 lacks.
+template <typename TUnmapped>
+std::string ConvertUtf8(const std::string& Utf8, TUnmapped Unmapped) {
   const auto& T = Tables();
   std::string Out;
   Out.reserve(Utf8.size());
@@ -137,7 +141,7 @@ std::string Utf8ToCp932(const std::string& Utf8) {
     int32_t U = NextUtf8(Utf8, I);
     auto It = U < 0 ? T.FromUnicode.end() : T.FromUnicode.find(U);
     if (It == T.FromUnicode.end()) {
-      Out += '?';
+      Unmapped(Out, U);
     } else if (It->second > 0xFF) {
       Out += static_cast<char>(It->second >> 8);
       Out += static_cast<char>(It->second & 0xFF);
@@ -145,5 +149,29 @@ std::string Utf8ToCp932(const std::string& Utf8) {
       Out += static_cast<char>(It->second);
     }
   }
+  return Out;
+}
+
+}  // namespace
+
+std::string Utf8ToCp932(const std::string& Utf8) {
+  return ConvertUtf8(Utf8, [](std::string& Out, int32_t) { Out += '?'; });
+}
+
+std::string Utf8ToCp932Ref(const std::string& Utf8) {
+  return ConvertUtf8(Utf8, [](std::string& Out, int32_t U) {
+    // a byte that is not UTF-8 has no number to give; it stays a '?'
+    if (U < 0)
+      Out += '?';
+    else
+      Out += "&#" + std::to_string(U) + ";";
+  });
+}
+
+std::string CrLfToLf(const std::string& S) {
+  std::string Out;
+  Out.reserve(S.size());
+  for (size_t I = 0; I < S.size(); ++I)
+    if (!(S[I] == '\r' && I + 1 < S.size() && S[I + 1] == '\n')) Out += S[I];
   return Out;
 }

@@ -16,6 +16,14 @@ std::string Cp932ToUtf8(const std::string& Bytes);
 // UTF-8 to CP932 bytes. A character CP932 cannot hold becomes '?'.
 std::string Utf8ToCp932(const std::string& Utf8);
 
+// UTF-8 coming in from the desktop (clipboard, input method, key events) to CP932 bytes. A
+// character CP932 cannot hold becomes its decimal reference "&#N;", as browsers send it in a
+// Shift_JIS form, so nothing copied or typed is silently turned into '?'.
+std::string Utf8ToCp932Ref(const std::string& Utf8);
+
+// Text going out to the desktop: every CR LF becomes LF (the Linux convention).
+std::string CrLfToLf(const std::string& S);
+
 // The CP932 bytes of one Unicode character ('?' when CP932 has none).
 std::string UnicodeToCp932(uint32_t U);
 

@@ -8,48 +8,10 @@ index_lines="$2"
 out="$3"
 mkdir -p "$out"
 
-tmp="$(mktemp -d /tmp/zorvane-e2e.XXXXXX)"
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  for log in "$tmp"/*.log; do
-    [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -20 "$log"; } >&2
-  done
-  exit 1
-}
-
-# wait_for SECONDS COMMAND...: polls until the command succeeds
-wait_for() {
-  local limit=$(($1 * 10))
-  shift
-  for ((n = 0; n < limit; n++)); do
-    if "$@"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 # ---- a display of our own, with a window manager ----
-# Xvfb picks a free display number itself and tells it through a file descriptor
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -s "$tmp/display" || fail "Xvfb did not start"
-display=":$(head -1 "$tmp/display")"
-export DISPLAY="$display"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR="$tmp/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox >"$tmp/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-  fail "openbox did not start"
+e2e_start_display
 
 # ---- the program beside its own settings file, in a directory of prepared state ----
 mkdir "$tmp/bin" "$tmp/work"
@@ -68,17 +30,7 @@ printf 'Current\r\nbeing edited\r\n' >'PRO[-1]'
 zpid=$!
 pids+=($zpid)
 
-win=""
-find_window() {
-  win="$(xdotool search --onlyvisible --name '^Zorvane$' 2>/dev/null | head -1)"
-  [ -n "$win" ]
-}
-wait_for 20 find_window || fail "no Zorvane window"
-is_active() {
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-  [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]
-}
-wait_for 20 is_active || fail "the Zorvane window never became active"
+e2e_find_window
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 # The window is laid out for 120 pixels per inch (601 wide there); the title list fills the

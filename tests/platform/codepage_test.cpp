@@ -30,3 +30,23 @@ TEST(CodePage, UnmappableBecomesQuestionMark) {
   EXPECT_EQ(Utf8ToCp932("x\xF0\x9F\x98\x80y"), "x?y");
   EXPECT_EQ(Utf8ToCp932("\xff"), "?");
 }
+
+TEST(CodePage, IncomingTextKeepsUnmappableAsReferences) {
+  struct Case {
+    const char* In;
+    const char* Out;
+  };
+  const Case Cases[] = {
+      {"東", "\x93\x8c"},
+      {"x\xF0\x9F\x98\x80y", "x&#128512;y"},  // an emoji CP932 lacks
+      {"\xC3\xA9", "&#233;"},                  // é has no CP932 form
+      {"a\r\nb\rc\n", "a\r\nb\rc\n"},          // line breaks stay as they come
+      {"\xff", "?"},                           // not UTF-8: no number to keep
+  };
+  for (const Case& C : Cases) EXPECT_EQ(Utf8ToCp932Ref(C.In), C.Out) << C.In;
+}
+
+TEST(CodePage, OutgoingLineEndsBecomeLf) {
+  EXPECT_EQ(CrLfToLf("a\r\nb\r\n\r\nc\rd\n"), "a\nb\n\nc\rd\n");
+  EXPECT_EQ(CrLfToLf("\r"), "\r");
+}

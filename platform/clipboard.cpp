@@ -1,0 +1,52 @@
+// The clipboard service's default and the in-memory clipboard.
+#include "platform/clipboard.h"
+
+#include "platform/codepage.h"
+
+namespace {
+TMemoryClipboard& DefaultClipboard() {
+  static TMemoryClipboard Board;
+  return Board;
+}
+TClipboard* Installed = nullptr;
+}  // namespace
+
+TClipboard& Clipboard() { return Installed ? *Installed : DefaultClipboard(); }
+
+TClipboard* SetClipboard(TClipboard* Board) {
+  TClipboard* Old = Installed ? Installed : &DefaultClipboard();
+  Installed = Board;
+  return Old;
+}
+
+void TMemoryClipboard::SetText(const std::string& Text) {
+  FDesktop = Cp932ToUtf8(CrLfToLf(Text));
+  // read back as the desktop would give it
+  FText = Utf8ToCp932Ref(FDesktop);
+  FHasText = true;
+  FSecret = false;
+}
+
+void TMemoryClipboard::Clear() {
+  FHasText = false;
+  FSecret = false;
+  FText.clear();
+  FDesktop.clear();
+  ++FClearCount;
+}
+
+void TMemoryClipboard::PutFromOutside(const std::string& Utf8, bool Secret) {
+  FDesktop = Utf8;
+  FText = Utf8ToCp932Ref(Utf8);
+  FHasText = true;
+  FSecret = Secret;
+  if (OnChange) OnChange();
+}
+
+void TMemoryClipboard::PutNonText() {
+  FHasText = false;
+  FSecret = false;
+  FText.clear();
+  FDesktop.clear();
+  if (OnChange) OnChange();
+}

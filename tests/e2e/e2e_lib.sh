@@ -1,0 +1,62 @@
+# Shared by the end-to-end scripts (sourced): a temporary directory, clean-up, polling, and a
+# display of our own with a window manager, so several runs can go on side by side.
+# After e2e_start_display: $tmp, $DISPLAY, pids+=(...) for anything started later.
+
+tmp="$(mktemp -d /tmp/zorvane-e2e.XXXXXX)"
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[$i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$tmp"/*.log; do
+    [ -s "$log" ] && { echo "--- $(basename "$log")"; tail -20 "$log"; } >&2
+  done
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds
+wait_for() {
+  local limit=$(($1 * 10))
+  shift
+  for ((n = 0; n < limit; n++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Xvfb picks a free display number itself and tells it through a file descriptor; openbox
+# gives windows focus and activation as a desktop does.
+e2e_start_display() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  pids+=($!)
+  wait_for 20 test -s "$tmp/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(head -1 "$tmp/display")"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  export XDG_RUNTIME_DIR="$tmp/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  openbox >"$tmp/openbox.log" 2>&1 &
+  pids+=($!)
+  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start"
+}
+
+# e2e_find_window: sets $win to the visible Zorvane main window and activates it
+e2e_find_window() {
+  win=""
+  _find() {
+    win="$(xdotool search --onlyvisible --name '^Zorvane$' 2>/dev/null | head -1)"
+    [ -n "$win" ]
+  }
+  _active() {
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ]
+  }
+  wait_for 20 _find || fail "no Zorvane window"
+  wait_for 20 _active || fail "the Zorvane window never became active"
+}
