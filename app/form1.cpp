@@ -173,7 +173,12 @@ void TForm1::ApplyTitleBarButtons() {
                           Qt::WindowCloseButtonHint;
   if (CheckBox4.Checked()) Flags |= Qt::WindowStaysOnTopHint;
   const bool Shown = isVisible();
+  const QRect Place = geometry();
   setWindowFlags(Flags);
+  // Qt puts a window back by moving it to its old position, which it then takes as the
+  // frame's: the window would creep down by its title bar on every start. The client area
+  // stays where it was.
+  if (testAttribute(Qt::WA_Moved)) setGeometry(Place);
   if (Shown) show();  // changing the flags hides a window
 }
 
