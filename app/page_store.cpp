@@ -155,44 +155,43 @@ void TPageStore::ListBox1Click(int Chosen) {
 
   // Every change is made before a box opens: timers still tick while it is open and may
   // store pages, which would move the entry.
-  int I = FindTitleLine(T);
-  if (I < 0 || I + 1 >= FIndex.Count()) {
-    FTitles.Delete(Chosen);
-    ShowMessageBox(kMsgSwitchFailed);
-  } else {
+  for (;;) {
+    int I = FindTitleLine(T);
+    if (I < 0 || I + 1 >= FIndex.Count()) {
+      FTitles.Delete(Chosen);
+      ShowMessageBox(kMsgSwitchFailed);
+      break;
+    }
     const std::string F = FIndex.Ref(I + 1);
     std::string Bytes;
-    bool Read = false;
     try {
       Bytes = ReadPageFile(F);
-      Read = true;
     } catch (const EFileError& E) {
       if (E.ErrorCode() == ENOENT || !IsPageFileName(F)) {
         // Nothing can bring this page back. Its record is struck out as a switch strikes
-        // it, or it would be found first again for a later page of the same title.
+        // it, or it would be found first again for a later page of the same title; another
+        // record of the title, if any, is tried next.
         FIndex.Put(I, kDeletedMarker);
         FIndex.Put(I + 1, kDeletedMarker);
-        FTitles.Delete(Chosen);
-        ShowMessageBox(kMsgSwitchFailed);
-      } else {
-        // The file is there but cannot be read now (no right to, an I/O error): the page
-        // may come back, so its title, record and file all stay.
-        ShowMessageBox(std::string(kMsgSwitchFailed) + "\n" + E.what());
+        continue;
       }
+      // The file is there but cannot be read now (no right to, an I/O error): the page may
+      // come back, so its title, record and file all stay.
+      ShowMessageBox(std::string(kMsgSwitchFailed) + "\n" + E.what());
+      break;
     }
-    if (Read) {
-      FEditor.SetText(Bytes);
-      // the page must be on disk somewhere before its own file goes; a failed write ends
-      // here with the page both in the editor and still stored. When the current-page file
-      // may not be replaced, the page file stays instead.
-      if (MayReplace(kCurrentPageFile)) {
-        WriteFileAtomic(kCurrentPageFile, FEditor.Text());
-        unlink(F.c_str());
-      }
-      FIndex.Put(I, kDeletedMarker);
-      FIndex.Put(I + 1, kDeletedMarker);
-      FTitles.Delete(Chosen);
+    FEditor.SetText(Bytes);
+    // the page must be on disk somewhere before its own file goes; a failed write ends here
+    // with the page both in the editor and still stored. When the current-page file may not
+    // be replaced, the page file stays instead.
+    if (MayReplace(kCurrentPageFile)) {
+      WriteFileAtomic(kCurrentPageFile, FEditor.Text());
+      unlink(F.c_str());
     }
+    FIndex.Put(I, kDeletedMarker);
+    FIndex.Put(I + 1, kDeletedMarker);
+    FTitles.Delete(Chosen);
+    break;
   }
   DeleteEmptyFirstTitle();
   FEditor.SetFocus();

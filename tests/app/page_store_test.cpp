@@ -391,6 +391,22 @@ TEST_F(PageStoreTest, SwitchFailuresTable) {
   }
 }
 
+TEST_F(PageStoreTest, IndexOfRepeatedTitlesAsAnEarlierExitWroteItFindsEveryPage) {
+  // all records of the title after one marker, repeated for each entry
+  Index.SetTextStr(M + "\r\nt\r\nqe1\r\nt\r\nqe2\r\n" + M + "\r\nt\r\nqe1\r\nt\r\nqe2\r\n" + M +
+                   "\r\n" + M + "\r\nz\r\nqe3\r\n" + M + "\r\n");
+  for (const char* T : {"t", "t", "z"}) Titles.Add(T);
+  WriteFile("qe1", "t\r\none\r\n");
+  WriteFile("qe2", "t\r\ntwo\r\n");
+  for (const char* Page : {"t\r\none\r\n", "t\r\ntwo\r\n"}) {
+    Store->ListBox1Click(0);
+    EXPECT_EQ(Editor.Text(), Page);
+    Editor.SetText("");
+  }
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(All(Titles), V{"z"});
+}
+
 TEST_F(PageStoreTest, PageWhoseFileWentDoesNotHideALaterOneOfTheSameTitle) {
   const std::string Old = StoreNew("t\r\nold\r\n", 10);
   StoreNew("zz\r\n", 20);
