@@ -81,5 +81,6 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TPageStore> FPageStore;
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
-  bool FFirstPlace = false;  // no stored placement: the frame goes to the first place
+  bool FSettingsUnreadable = false;  // there but unreadable at start: not written over
+  bool FFirstPlace = false;          // no stored placement: the frame goes to the first place
 };

@@ -1,4 +1,5 @@
 // FormCreate and FormDestroy: settings and state files in at creation, out at the end.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -9,10 +10,23 @@
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/error_box.h"
+#include "platform/exception.h"
+#include "platform/profile.h"
 #include "platform/qt/window_placement_qt.h"
 #include "settings/inigt.h"
 
 void TForm1::FormCreate() {
+  // A settings file that is there but cannot be read gives the defaults, like a missing
+  // one, but is not written over at the end: it may hold what the user set.
+  std::string SettingsUnreadable;
+  try {
+    CheckReadableFile(ProfileFilePath(IniGT1->Path()));
+  } catch (const EFileError& E) {
+    if (E.ErrorCode() != ENOENT) {
+      FSettingsUnreadable = true;
+      SettingsUnreadable = E.what();
+    }
+  }
   CheckBox2.SetChecked(IniGT1->ReadBool("BOOL", "BOOL2", true));
   CheckBox3.SetChecked(IniGT1->ReadBool("BOOL", "BOOL3", false));
   CheckBox4.SetChecked(IniGT1->ReadBool("BOOL", "BOOL4", false));
@@ -27,7 +41,15 @@ void TForm1::FormCreate() {
   FFirstPlace = FPlacement->GetWindowPlacement() == Before;
   memo1->Lines().SetTextStr("");
   RegisterDropTarget();
-  FPageStore->ReadStateFiles();
+  // every file that cannot be read is told in one box, once everything else is read
+  try {
+    FPageStore->ReadStateFiles();
+  } catch (const EFileError& E) {
+    if (SettingsUnreadable.empty()) throw;
+    throw EFileError(std::string(E.what()) + "\n" + SettingsUnreadable);
+  }
+  if (!SettingsUnreadable.empty())
+    throw EFileError(std::string(kMsgUnreadableFiles) + "\n" + SettingsUnreadable);
 }
 
 void TForm1::FormDestroy() {
@@ -43,7 +65,9 @@ void TForm1::FormDestroy() {
       Errors.push_back(std::current_exception());
     }
   };
-  Step([this] {
+  const bool Settings = !FSettingsUnreadable;
+  Step([&] {
+    if (!Settings) return;
     IniGT1->WriteBool("BOOL", "BOOL2", CheckBox2.Checked());
     IniGT1->WriteBool("BOOL", "BOOL3", CheckBox3.Checked());
     IniGT1->WriteBool("BOOL", "BOOL4", CheckBox4.Checked());
@@ -62,11 +86,14 @@ void TForm1::FormDestroy() {
   Step([&] {
     if (Store.MayReplace(kTitleFile)) WriteFileAtomic(kTitleFile, ListBox1Items.GetTextStr());
   });
-  Step([this] {
+  Step([&] {
+    if (!Settings) return;
     IniGT1->WriteFont("belaro", "belarofont", memo1->Font());
     IniGT1->WriteFont("belaro", "belarofont2", Memo2Font);
   });
-  Step([this] { IniGT1->WritePlacement("velk", "velkfirm", *FPlacement); });
+  Step([&] {
+    if (Settings) IniGT1->WritePlacement("velk", "velkfirm", *FPlacement);
+  });
 
   const bool OnSignal = ClosingOnTerminationSignal(this);
   for (const auto& E : Errors) {

@@ -23,6 +23,7 @@ const char* const kTitleFile = "PROZZ";
 const char* const kMsgEmptyFirstLine = "一行目に何も書かれていません";
 const char* const kMsgTitleInUse = "そのタイトルはすでに使われております";
 const char* const kMsgSwitchFailed = "エラーが発生しました";
+const char* const kMsgUnreadableFiles = "読めないファイルがあります。今回は上書きしません:";
 
 bool IsPageFileName(const std::string& Name) {
   if (Name.size() < 3 || Name.compare(0, 2, "qe") != 0) return false;
@@ -303,8 +304,7 @@ void TPageStore::ReadStateFiles() {
   Read(
       kTitleFile, [&] { FTitles.LoadFromFile(kTitleFile); }, [&] { FTitles.Clear(); });
   PurgeDeletedMarkers();
-  if (!Unreadable.empty())
-    throw EFileError("読めないファイルがあります。今回は上書きしません:" + Unreadable);
+  if (!Unreadable.empty()) throw EFileError(kMsgUnreadableFiles + Unreadable);
 }
 
 bool TPageStore::MayReplace(const std::string& Name) const {

@@ -24,6 +24,8 @@ extern const char* const kTitleFile;        // "PROZZ"
 extern const char* const kMsgEmptyFirstLine;
 extern const char* const kMsgTitleInUse;
 extern const char* const kMsgSwitchFailed;
+// Heads the list of files that are there but could not be read at start.
+extern const char* const kMsgUnreadableFiles;
 
 // What the store needs of the editor that holds the current page.
 class TPageEditor {

@@ -28,7 +28,8 @@ class Form1Test : public PageStoreTest {
   void SetUp() override {
     TestApp();
     PageStoreTest::SetUp();
-    Ini = (Dir / "velk.ini").string();
+    std::filesystem::create_directory(Dir / "cfg");
+    Ini = (Dir / "cfg" / "velk.ini").string();
     SetErrorBoxHandler(
         [this](const std::string&, const std::string& Msg) { Errors.push_back(Msg); });
   }
@@ -48,6 +49,10 @@ class Form1Test : public PageStoreTest {
     S.erase(std::remove(S.begin(), S.end(), '\r'), S.end());
     return S;
   }
+
+  // The settings file's directory goes: writing the file fails, as in a directory its user
+  // cannot write (root writes anywhere).
+  void MakeSettingsUnwritable() { std::filesystem::remove_all(Dir / "cfg"); }
 
   std::string Ini;
   std::vector<std::string> Errors;
@@ -159,8 +164,8 @@ TEST_F(Form1Test, PageWithoutIndexStillGetsItsTitles) {
 }
 
 TEST_F(Form1Test, UnwritableSettingsAreReportedOnlyOnceTheStateFilesAreWritten) {
-  mkdir(Ini.c_str(), 0700);  // the settings file cannot be written
   TForm1& F = Create();
+  MakeSettingsUnwritable();
   F.memo1->Lines().SetTextStr("stored\r\n");
   F.New1->trigger();
   F.memo1->Lines().SetTextStr("kept\r\n");
@@ -177,8 +182,8 @@ TEST_F(Form1Test, UnwritableSettingsAreReportedOnlyOnceTheStateFilesAreWritten) 
 }
 
 TEST_F(Form1Test, ClosedBySignalItsErrorsGoToStandardError) {
-  mkdir(Ini.c_str(), 0700);
   TForm1& F = Create();
+  MakeSettingsUnwritable();
   CloseOnTerminationSignals(&F);
   F.ShowWindow();
   F.memo1->Lines().SetTextStr("kept\r\n");
@@ -194,16 +199,21 @@ TEST_F(Form1Test, ClosedBySignalItsErrorsGoToStandardError) {
   EXPECT_EQ(ReadFile(kCurrentPageFile), "kept\r\n");
 }
 
-TEST_F(Form1Test, UnreadableStateFileIsToldAtStartAndOutlivesTheExit) {
+TEST_F(Form1Test, UnreadableFilesAreToldOnceAtStartAndOutliveTheExit) {
   mkfifo(kTitleFile, 0600);
+  mkdir(Ini.c_str(), 0700);
   WriteFile(kCurrentPageFile, "page\r\n");
   Create();
-  ASSERT_EQ(Errors.size(), 1u);
+  ASSERT_EQ(Errors.size(), 1u) << "one box for all of them";
   EXPECT_NE(Errors[0].find(kTitleFile), std::string::npos) << Errors[0];
+  EXPECT_NE(Errors[0].find(Ini), std::string::npos) << Errors[0];
   Form.reset();
+  EXPECT_EQ(Errors.size(), 1u) << "nothing more at the end";
   struct stat St {};
   ASSERT_EQ(lstat(kTitleFile, &St), 0);
   EXPECT_TRUE(S_ISFIFO(St.st_mode));
+  ASSERT_EQ(lstat(Ini.c_str(), &St), 0);
+  EXPECT_TRUE(S_ISDIR(St.st_mode));
   EXPECT_EQ(ReadFile(kCurrentPageFile), "page\r\n");
 }
 
