@@ -20,7 +20,7 @@ void TForm1::FormCreate() {
   // one, but is not written over at the end: it may hold what the user set.
   std::string SettingsUnreadable;
   try {
-    CheckReadableFile(ProfileFilePath(IniGT1->Path()));
+    if (!IniGT1->Path().empty()) CheckReadableFile(ProfileFilePath(IniGT1->Path()));
   } catch (const EFileError& E) {
     if (E.ErrorCode() != ENOENT) {
       FSettingsUnreadable = true;
