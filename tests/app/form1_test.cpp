@@ -200,8 +200,9 @@ TEST_F(Form1Test, ClosedBySignalItsErrorsGoToStandardError) {
 }
 
 TEST_F(Form1Test, UnreadableFilesAreToldOnceAtStartAndOutliveTheExit) {
+  // FIFOs would hang a blocking open for ever
   mkfifo(kTitleFile, 0600);
-  mkdir(Ini.c_str(), 0700);
+  mkfifo(Ini.c_str(), 0600);
   WriteFile(kCurrentPageFile, "page\r\n");
   Create();
   ASSERT_EQ(Errors.size(), 1u) << "one box for all of them";
@@ -213,7 +214,7 @@ TEST_F(Form1Test, UnreadableFilesAreToldOnceAtStartAndOutliveTheExit) {
   ASSERT_EQ(lstat(kTitleFile, &St), 0);
   EXPECT_TRUE(S_ISFIFO(St.st_mode));
   ASSERT_EQ(lstat(Ini.c_str(), &St), 0);
-  EXPECT_TRUE(S_ISDIR(St.st_mode));
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
   EXPECT_EQ(ReadFile(kCurrentPageFile), "page\r\n");
 }
 
