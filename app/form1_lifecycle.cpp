@@ -1,4 +1,5 @@
 // FormCreate and FormDestroy: settings and state files in at creation, out at the end.
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -55,6 +56,10 @@ void TForm1::FormCreate() {
 void TForm1::FormDestroy() {
   if (FDestroyed) return;
   FDestroyed = true;
+  // no backup or clipboard tick may change the pages once they are written, not even
+  // while an error box below waits
+  Timer1->stop();
+  Timer2->stop();
   // Every step runs before any error is shown: a box waiting for OK must not hold back the
   // state files, or a logout kills us with every page since the last backup untitled.
   std::vector<std::exception_ptr> Errors;

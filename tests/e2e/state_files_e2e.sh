@@ -21,7 +21,7 @@ cd "$tmp/work"
 start_zorvane() {
   "$tmp/bin/zorvane" >>"$tmp/zorvane.log" 2>&1 &
   zpid=$!
-  pids+=($zpid)
+  pids+=("$zpid")
   e2e_find_window
   sleep 1
 }
@@ -94,7 +94,7 @@ mkdir "$ini"
 printf 'Kept title\r\nbody\r\n' >'PRO[-1]'
 "$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
 zpid=$!
-pids+=($zpid)
+pids+=("$zpid")
 wait_for 20 find_box || fail "no box told of the unreadable settings file"
 import -window root "$out/e2e_state_files_unreadable.png"
 xdotool windowactivate --sync "$box" key Return
