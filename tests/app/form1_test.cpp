@@ -170,13 +170,16 @@ TEST_F(Form1Test, UnwritableSettingsAreReportedOnlyOnceTheStateFilesAreWritten) 
   F.New1->trigger();
   F.memo1->Lines().SetTextStr("kept\r\n");
   std::vector<std::string> TitlesWhenShown;
+  bool Ticking = false;
   SetErrorBoxHandler([&](const std::string&, const std::string& Msg) {
     Errors.push_back(Msg);
     TitlesWhenShown.push_back(ReadFile(kTitleFile));
+    Ticking = Ticking || F.Timer1->isActive() || F.Timer2->isActive();
   });
   Form.reset();
   ASSERT_FALSE(Errors.empty()) << "the failure is reported";
   for (const auto& T : TitlesWhenShown) EXPECT_EQ(T, "stored\r\n") << "before the box waited";
+  EXPECT_FALSE(Ticking) << "no tick may change the pages while the box waits";
   EXPECT_EQ(ReadFile(kCurrentPageFile), "kept\r\n");
   EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), (V{M, "stored", "qe1000", M}));
 }
