@@ -94,7 +94,9 @@ bool TQtDialogService::ExecuteFileDialog(TFileDialog& D) {
   // Qt's own dialog behaves the same on every desktop and under a test display.
   Dlg.setOption(QFileDialog::DontUseNativeDialog);
   Dlg.setAcceptMode(D.IsSave() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  Dlg.setFileMode(D.IsSave() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Any name, also for opening: Qt would check a name whose bytes are not UTF-8 under its
+  // Unicode form and refuse it; opening reports a name that really does not exist.
+  Dlg.setFileMode(QFileDialog::AnyFile);
   Dlg.setOption(QFileDialog::DontConfirmOverwrite, !(D.IsSave() && D.OverwritePrompt));
   const QStringList Filters = QtNameFilters(D.Filter);
   Dlg.setNameFilters(Filters);
