@@ -8,6 +8,8 @@
 
 #include "app/editor_page.h"
 #include "page_store_test_support.h"
+#include "platform/clipboard.h"
+#include "platform/codepage.h"
 #include "platform/error_box.h"
 #include "platform/exception.h"
 #include "platform/recording_backend.h"
@@ -360,6 +362,102 @@ TEST_F(FileCommandsTest, ClearEmptiesThePageWithoutStoringIt) {
   EXPECT_EQ(Text(), "");
   EXPECT_EQ(Index.Count(), 0);
   EXPECT_TRUE(Messages.empty());
+}
+
+class ClipboardCommandsTest : public FileCommandsTest {
+ protected:
+  void SetUp() override {
+    FileCommandsTest::SetUp();
+    OldBoard = SetClipboard(&Board);
+  }
+  void TearDown() override {
+    SetClipboard(OldBoard);
+    FileCommandsTest::TearDown();
+  }
+  TMemoryClipboard Board;
+  TClipboard* OldBoard = nullptr;
+};
+
+TEST_F(ClipboardCommandsTest, CopyAllLeavesThePageSelected) {
+  E.Lines().SetTextStr("Notes\r\n\x82\xa0 two\r\n");
+  Run(&TFileCommands::Button2Click);
+  EXPECT_EQ(Board.GetText(), CrLfToLf(Text()));  // the desktop's line ends
+  EXPECT_TRUE(E.Selected());
+  EXPECT_EQ(E.GetSelText(), Text());
+}
+
+TEST_F(ClipboardCommandsTest, PasteAndNewPageAndPasteTable) {
+  const struct {
+    const char* Name;
+    void (TFileCommands::*Command)();
+    std::string Page;
+    V Listed;
+    const char* Message;
+    std::string After;
+    bool Stored;
+  } Cases[] = {
+      {"paste into an empty page", &TFileCommands::Button8Click, "", {}, nullptr, "pasted", false},
+      {"paste at the caret",
+       &TFileCommands::Button8Click,
+       "Notes\r\n",
+       {},
+       nullptr,
+       "pastedNotes\r\n",
+       false},
+      {"new page and paste on an empty page",
+       &TFileCommands::Button7Click,
+       "",
+       {},
+       nullptr,
+       "pasted",
+       false},
+      {"new page and paste on a titled page",
+       &TFileCommands::Button7Click,
+       "Notes\r\n",
+       {},
+       nullptr,
+       "pasted",
+       true},
+      {"new page refused: pasted into the page",
+       &TFileCommands::Button7Click,
+       "Notes\r\n",
+       {"notes"},
+       kMsgTitleInUse,
+       "pastedNotes\r\n",
+       false},
+      {"context menu paste", &TFileCommands::Paste2Click, "", {}, nullptr, "pasted", false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Messages.clear();
+    Titles.Clear();
+    Index.Clear();
+    for (const auto& T : C.Listed) Titles.Add(T);
+    E.Lines().SetTextStr(C.Page);
+    E.SetSelStart(0);
+    Board.PutFromOutside("pasted");
+    Run(C.Command);
+    EXPECT_EQ(Text(), C.After);
+    EXPECT_EQ(Messages, C.Message ? V{C.Message} : V{});
+    EXPECT_EQ(Index.Count(), C.Stored ? 4 : 0);
+  }
+}
+
+TEST_F(ClipboardCommandsTest, ContextMenuCopyCutAndDeleteWorkOnTheSelection) {
+  E.Lines().SetTextStr("abcdef\r\n");
+  E.SetSelStart(1);
+  E.SetSelLength(2);
+  Run(&TFileCommands::K5Click);
+  EXPECT_EQ(Board.GetText(), "bc");
+  EXPECT_EQ(Text(), "abcdef\r\n");
+  Run(&TFileCommands::Cut1Click);
+  EXPECT_EQ(Board.GetText(), "bc");
+  EXPECT_EQ(Text(), "adef\r\n");
+  E.SetSelStart(1);
+  E.SetSelLength(2);
+  Run(&TFileCommands::Delete2Click);
+  EXPECT_EQ(Text(), "af\r\n");
+  EXPECT_EQ(Board.GetText(), "bc") << "delete leaves the clipboard alone";
 }
 
 }  // namespace
