@@ -33,6 +33,8 @@ std::string StripHtmlTags(const std::string& Page) {
   TAWKStr Matcher;
   SetUpTagMatcher(Matcher);
   std::string Out;
+  // a piece and its line break are never longer than the match they come from
+  Out.reserve(Page.size() + 2);
   ForEachTagGap(Matcher, Page, [&](std::string_view S) {
     Out += S;
     Out += "\r\n";
