@@ -1,10 +1,13 @@
 // Times the file commands and prints each figure beside a peer measured in the same run:
 // printing a 100,000-line wrapped page (rows walked once, against reading the line view entry
-// by entry), HTML tag stripping of a 4 MB page with 100,000 tags (against one plain pass of
-// the engine, and the literal Match/Sub loop on smaller pages), and opening a 100 MB file as a
-// page (against the editor's own load of it).
+// by entry; and to a PDF file against Qt's own text document), HTML tag stripping of a 4 MB page
+// with 100,000 tags (against one plain pass of the engine, and the literal Match/Sub loop on
+// smaller pages), and opening a 100 MB file as a page (against the editor's own load of it).
 #include <unistd.h>
 
+#include <QApplication>
+#include <QPrinter>
+#include <QTextDocument>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,8 +22,11 @@
 #include "app/title_list.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/line_printer.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_font.h"
 #include "platform/rich_text_lines.h"
 #include "regexp/awkstr.h"
 
@@ -101,6 +107,48 @@ void PrintBench() {
       Row("", Ours, "Lines entry by entry", Literal);
     }
   }
+}
+
+// The whole way to a PDF file: Qt's PDF printer under our line printer, beside Qt's own
+// plain-text document printed to the same kind of file in the same font.
+void PdfBench() {
+  std::printf("Printing to a PDF file (wrap on, WrapByte 63)\n");
+  char Tmpl[] = "/tmp/zorvane-pdfXXXXXX";
+  if (!mkdtemp(Tmpl)) return;
+  const std::string Dir = Tmpl;
+  TEditor E;
+  E.SetWordWrap(true);
+  E.SetWrapByte(63);
+  for (int N : {10000, 20000}) {
+    E.Lines().SetTextStr(MakePage(N));
+    auto Printer = [&](const char* Name) {
+      auto P = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      P->setOutputFormat(QPrinter::PdfFormat);
+      P->setOutputFileName(QString::fromStdString(Dir + "/" + Name));
+      return P;
+    };
+    const double Ours = Best(1, [&] {
+      auto P = Printer("ours.pdf");
+      auto S = BeginQtPrint(*P, "Zorvane");
+      TLinePrinter L(*S);
+      ForEachEditorLine(E, [&](std::string_view Line) { L.WriteLine(Line); });
+      S->EndDoc();
+    });
+    const QString Text = QString::fromStdString(Cp932ToUtf8(E.Lines().GetTextStr()));
+    const double Peer = Best(1, [&] {
+      auto P = Printer("peer.pdf");
+      QTextDocument Doc;
+      QFont F(SubstituteFaceName(FaceNameToQString("ＭＳ ゴシック")));
+      F.setPointSizeF(10);
+      Doc.setDefaultFont(F);
+      Doc.setPlainText(Text);
+      Doc.print(P.get());
+    });
+    char What[64];
+    std::snprintf(What, sizeof What, "%d lines to PDF", N);
+    Row(What, Ours, "QTextDocument::print, same text", Peer);
+  }
+  std::filesystem::remove_all(Dir);
 }
 
 // A page of Tags tags with text between them, about Bytes bytes, in lines of ~80 bytes.
@@ -227,8 +275,12 @@ void OpenBench() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // fonts need a GUI application; no display is needed
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication App(argc, argv);
   PrintBench();
+  PdfBench();
   StripBench();
   OpenBench();
   return 0;
