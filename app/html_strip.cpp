@@ -42,6 +42,18 @@ std::string StripHtmlTags(const std::string& Page) {
   return Out;
 }
 
+std::string StripHtmlTagsByLoop(TAWKStr& Matcher, std::string Page) {
+  std::string Out;
+  for (;;) {
+    int P = 0, L = 0;
+    Matcher.Match(Page, P, L);
+    if (P > 0) Out.append(Page, static_cast<size_t>(P), static_cast<size_t>(L - 2));
+    Out += "\r\n";
+    if (!Matcher.Sub("hhhu", Page)) break;
+  }
+  return Out;
+}
+
 std::string KHTML1Click(TAWKStr& Matcher, const std::string& Page, TStrings& Pieces) {
   Pieces.BeginUpdate();
   try {

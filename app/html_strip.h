@@ -23,6 +23,12 @@ void SetUpTagMatcher(TAWKStr& Matcher);
 void ForEachTagGap(TAWKStr& Matcher, const std::string& Page,
                    const std::function<void(std::string_view)>& Piece);
 
+// The same result as the command's loop is written down: match from the start of the page,
+// keep the match without its ">" and "<" (an empty piece when there is none), replace the match
+// by "hhhu", until nothing is replaced. Quadratic in the number of tags; the one-pass form is
+// held to it by tests and benchmarks.
+std::string StripHtmlTagsByLoop(TAWKStr& Matcher, std::string Page);
+
 // The new page: every piece followed by CR LF.
 std::string StripHtmlTags(const std::string& Page);
 

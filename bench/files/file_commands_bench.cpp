@@ -164,18 +164,6 @@ std::string MakeHtml(int Tags, size_t Bytes) {
   return S;
 }
 
-std::string LiteralStrip(TAWKStr& M, std::string T) {
-  std::string Out;
-  for (;;) {
-    int P = 0, L = 0;
-    M.Match(T, P, L);
-    if (P > 0) Out += T.substr(static_cast<size_t>(P), static_cast<size_t>(L - 2));
-    Out += "\r\n";
-    if (!M.Sub("hhhu", T)) break;
-  }
-  return Out;
-}
-
 void StripBench() {
   std::printf("HTML tag stripping\n");
   TAWKStr M;
@@ -212,7 +200,7 @@ void StripBench() {
     const std::string Small = MakeHtml(Tags, static_cast<size_t>(Tags) * 42);
     std::string A, B;
     const double Fast = Best(3, [&] { A = StripHtmlTags(Small); });
-    const double Literal = Best(1, [&] { B = LiteralStrip(M, Small); });
+    const double Literal = Best(1, [&] { B = StripHtmlTagsByLoop(M, Small); });
     std::snprintf(What, sizeof What, "%zu bytes, %d tags: one pass%s", Small.size(), Tags,
                   A == B ? "" : " (DIFFERS!)");
     Row(What, Fast, "the literal Match/Sub loop", Literal);

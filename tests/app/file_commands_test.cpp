@@ -76,7 +76,14 @@ class FileCommandsTest : public PageStoreTest {
   void Drop(const V& Names) {
     Dispatch([&] { Commands->WMDropFiles(Names); });
   }
-  std::string CurrentDir() { return Dir.string(); }
+  // A case of a table: no messages, the titles Listed, an empty index, Page in the editor.
+  void StartCase(const std::string& Page, const V& Listed = {}) {
+    Messages.clear();
+    Titles.Clear();
+    Index.Clear();
+    for (const auto& T : Listed) Titles.Add(T);
+    E.Lines().SetTextStr(Page);
+  }
 
   TEditor E;
   TRecordingBackend* B = nullptr;
@@ -150,12 +157,8 @@ TEST_F(FileCommandsTest, OpenTable) {
   WriteFile("notes.Txt", "other\r\n");
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    Messages.clear();
-    Titles.Clear();
-    Index.Clear();
-    for (const auto& T : C.Listed) Titles.Add(T);
+    StartCase(C.Page, C.Listed);
     Auto = C.Auto;
-    E.Lines().SetTextStr(C.Page);
     Dialogs.Answers.push_back({!C.File.empty(), C.File});
     Run(&TFileCommands::Button5Click);
     EXPECT_EQ(Text(), C.After);
@@ -277,11 +280,8 @@ TEST_F(FileCommandsTest, DropTable) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    Messages.clear();
-    Titles.Clear();
-    Index.Clear();
+    StartCase(C.Page);
     Auto = C.Auto;
-    E.Lines().SetTextStr(C.Page);
     Drop(C.Files);
     EXPECT_EQ(Text(), C.After);
     EXPECT_EQ(Messages, C.Message ? V{C.Message} : V{});
@@ -429,11 +429,7 @@ TEST_F(ClipboardCommandsTest, PasteAndNewPageAndPasteTable) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    Messages.clear();
-    Titles.Clear();
-    Index.Clear();
-    for (const auto& T : C.Listed) Titles.Add(T);
-    E.Lines().SetTextStr(C.Page);
+    StartCase(C.Page, C.Listed);
     E.SetSelStart(0);
     Board.PutFromOutside("pasted");
     Run(C.Command);

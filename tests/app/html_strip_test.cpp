@@ -11,20 +11,6 @@
 
 namespace {
 
-// The command as first written: match from the start of the page, keep the match without
-// its ">" and "<", replace the match, until no match is left.
-std::string LiteralLoop(TAWKStr& M, std::string T) {
-  std::string Out;
-  for (;;) {
-    int P = 0, L = 0;
-    M.Match(T, P, L);
-    if (P > 0) Out += T.substr(static_cast<size_t>(P), static_cast<size_t>(L - 2));
-    Out += "\r\n";
-    if (!M.Sub("hhhu", T)) break;
-  }
-  return Out;
-}
-
 TEST(HtmlStripTest, Examples) {
   const struct {
     const char* Page;
@@ -43,7 +29,12 @@ TEST(HtmlStripTest, Examples) {
       {"<a>1</a><b>2</b>\r\n<c>3</c>", "1\r\n2\r\n3\r\n\r\n"},
       {"", "\r\n"},
   };
-  for (const auto& C : Cases) EXPECT_EQ(StripHtmlTags(C.Page), C.Result) << C.Page;
+  TAWKStr M;
+  SetUpTagMatcher(M);
+  for (const auto& C : Cases) {
+    EXPECT_EQ(StripHtmlTags(C.Page), C.Result) << C.Page;
+    EXPECT_EQ(StripHtmlTagsByLoop(M, C.Page), C.Result) << C.Page;
+  }
   // run on its own result: a single empty line
   EXPECT_EQ(StripHtmlTags(StripHtmlTags("<p>abc</p><q>d</q>")), "\r\n");
 }
@@ -75,7 +66,7 @@ TEST(HtmlStripTest, OnePassEqualsTheLiteralLoopOnRandomPages) {
     std::string Page;
     const int N = static_cast<int>(Rng() % 40);
     for (int I = 0; I < N; ++I) Page += Bits[Rng() % (sizeof Bits / sizeof *Bits)];
-    ASSERT_EQ(StripHtmlTags(Page), LiteralLoop(M, Page)) << "page: " << Page;
+    ASSERT_EQ(StripHtmlTags(Page), StripHtmlTagsByLoop(M, Page)) << "page: " << Page;
   }
 }
 
