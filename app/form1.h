@@ -18,7 +18,6 @@ class QAction;
 class QTimer;
 class TEditor;
 class TEditorContextMenu;
-class TEditorPage;
 class TFileCommands;
 class TAWKStr;
 class TIniGT;
@@ -112,9 +111,9 @@ class TForm1 : public QMainWindow {
   void dropEvent(QDropEvent* E) override;
 
  private:
-  double FScale = 1.0;    // positions and sizes
-  double FFontScale = 1;  // font heights
-  std::unique_ptr<TEditorPage> FEditorPage;
+  double FScale = 1.0;                       // positions and sizes
+  double FFontScale = 1;                     // font heights
+  std::unique_ptr<TPageEditor> FEditorPage;  // the editor as the page store sees it
   std::unique_ptr<TPageStore> FPageStore;
   std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TEditorContextMenu> FPopupMenu1;
