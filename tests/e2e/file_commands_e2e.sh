@@ -2,7 +2,7 @@
 # Drives the real zorvane under Xvfb: a file opened through the open dialog (path typed,
 # Return), the page printed to a PDF file through the print dialog (its text read back with
 # pdftotext, Japanese included, its first sheet kept as a picture), three files dropped on
-# the window; then SIGTERM and the files left behind checked.
+# the window, then one whose name is not UTF-8; then SIGTERM and the files left behind checked.
 # Usage: file_commands_e2e.sh ZORVANE DRAG_FILES OUTPUT_DIR
 set -euo pipefail
 zorvane="$1"
@@ -29,6 +29,9 @@ printf 'Hello\r\n\x93\xfa\x96\x7b\x8c\xea\x82\xcc\x83\x79\x81\x5b\x83\x57\r\nA\t
 printf 'One\r\n' >one.txt
 printf 'Two\r\n' >two.txt
 printf 'Three \x82\xa0\r\n' >three.txt
+# a name in CP932 bytes, which are not UTF-8
+cp932name="$(printf '\x93\xfa\x96\x7b.txt')"
+printf 'Named in CP932\r\n' >"$cp932name"
 
 "$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
 zpid=$!
@@ -75,34 +78,46 @@ wlines=$(grep -c 'あ' printed.txt)
 grep -q 'END' printed.txt || fail "the end of the wide line is missing"
 pdftoppm -r 60 -png -f 1 -l 1 print.pdf "$out/e2e_print_sheet"
 
+# drag_and_drop FILE...: drags the files from a drag source window onto the editor
+drag_and_drop() {
+  : >"$tmp/drag.log"
+  "$drag_files" "$@" >"$tmp/drag.log" 2>&1 &
+  local dpid=$!
+  pids+=($dpid)
+  src=""
+  _src() { src="$(xdotool search --onlyvisible --name '^drag source$' 2>/dev/null | head -1)"; [ -n "$src" ]; }
+  wait_for 20 _src || fail "no drag source window"
+  sleep 0.5
+  xdotool mousemove --window "$src" 60 40 mousedown 1
+  sleep 0.3
+  for step in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$main" $((40 * step)) $((20 * step + 40))
+    sleep 0.2
+  done
+  xdotool mousemove --window "$main" 250 150
+  sleep 0.3
+  xdotool mouseup 1
+  wait_for 10 grep -q 'drag done' "$tmp/drag.log" || fail "the drag did not end"
+  grep -q 'drag done: 1' "$tmp/drag.log" || fail "the window did not take the drop: $(cat "$tmp/drag.log")"
+  kill "$dpid" 2>/dev/null || true
+  sleep 1
+}
+
 # ---- 3. drop three files: the current page (titled Hello) is stored, the last file opened ----
-"$drag_files" "$tmp/work/one.txt" "$tmp/work/two.txt" "$tmp/work/three.txt" \
-  >"$tmp/drag.log" 2>&1 &
-pids+=($!)
-src=""
-_src() { src="$(xdotool search --onlyvisible --name '^drag source$' 2>/dev/null | head -1)"; [ -n "$src" ]; }
-wait_for 20 _src || fail "no drag source window"
-sleep 0.5
-xdotool mousemove --window "$src" 60 40 mousedown 1
-sleep 0.3
-for step in 1 2 3 4 5 6; do
-  xdotool mousemove --window "$main" $((40 * step)) $((20 * step + 40))
-  sleep 0.2
-done
-xdotool mousemove --window "$main" 250 150
-sleep 0.3
-xdotool mouseup 1
-wait_for 10 grep -q 'drag done' "$tmp/drag.log" || fail "the drag did not end"
-grep -q 'drag done: 1' "$tmp/drag.log" || fail "the window did not take the drop: $(cat "$tmp/drag.log")"
-sleep 1
+drag_and_drop "$tmp/work/one.txt" "$tmp/work/two.txt" "$tmp/work/three.txt"
 import -window root "$out/e2e_file_drop.png"
+
+# ---- 4. a dropped name that is not UTF-8 opens the very file ----
+drag_and_drop "$tmp/work/$cp932name"
 
 # ---- SIGTERM; the files left behind ----
 kill -TERM "$zpid"
 wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
 wait "$zpid" || true
-[ "$(cat 'PRO[-1]')" = "$(cat three.txt)" ] || fail "the current page is not three.txt: $(cat -A 'PRO[-1]')"
+[ "$(cat 'PRO[-1]')" = "$(cat "$cp932name")" ] ||
+  fail "the current page is not the CP932-named file: $(cat -A 'PRO[-1]')"
 grep -q '^Hello' PROZZ || fail "Hello was not stored: $(cat -A PROZZ)"
+grep -q "^$(printf 'Three \x82\xa0')" PROZZ || fail "three.txt was not stored: $(cat -A PROZZ)"
 stored=""
 for f in qe*; do cmp -s "$f" page.txt && stored="$f"; done
 [ -n "$stored" ] || fail "no page file holds the opened page"
