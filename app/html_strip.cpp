@@ -55,14 +55,20 @@ std::string StripHtmlTagsByLoop(TAWKStr& Matcher, std::string Page) {
 }
 
 std::string KHTML1Click(TAWKStr& Matcher, const std::string& Page, TStrings& Pieces) {
+  std::string Out;  // the pieces' text, made along (a piece holds no line break)
+  Out.reserve(Page.size() + 2);
   Pieces.BeginUpdate();
   try {
     Pieces.Clear();
-    ForEachTagGap(Matcher, Page, [&](std::string_view S) { Pieces.Add(std::string(S)); });
+    ForEachTagGap(Matcher, Page, [&](std::string_view S) {
+      Pieces.Add(std::string(S));
+      Out += S;
+      Out += "\r\n";
+    });
   } catch (...) {
     Pieces.EndUpdate();
     throw;
   }
   Pieces.EndUpdate();
-  return Pieces.GetTextStr();
+  return Out;
 }
