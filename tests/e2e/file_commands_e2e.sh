@@ -2,7 +2,8 @@
 # Drives the real zorvane under Xvfb: a file opened through the open dialog (path typed,
 # Return), the page printed to a PDF file through the print dialog (its text read back with
 # pdftotext, Japanese included, its first sheet kept as a picture), three files dropped on
-# the window, then one whose name is not UTF-8; then SIGTERM and the files left behind checked.
+# the window, then one whose name is not UTF-8; an HTML page opened and its tags stripped from
+# the menu; then SIGTERM and the files left behind checked.
 # Usage: file_commands_e2e.sh ZORVANE DRAG_FILES OUTPUT_DIR
 set -euo pipefail
 zorvane="$1"
@@ -32,6 +33,7 @@ printf 'Three \x82\xa0\r\n' >three.txt
 # a name in CP932 bytes, which are not UTF-8
 cp932name="$(printf '\x93\xfa\x96\x7b.txt')"
 printf 'Named in CP932\r\n' >"$cp932name"
+printf '<p>Hello</p>\r\n<b>\x82\xa0</b> x\r\n' >page.htm
 
 "$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
 zpid=$!
@@ -110,12 +112,30 @@ import -window root "$out/e2e_file_drop.png"
 # ---- 4. a dropped name that is not UTF-8 opens the very file ----
 drag_and_drop "$tmp/work/$cp932name"
 
+# ---- 5. open an HTML page, strip its tags from the menu's overflow (no access key) ----
+xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+xdotool key alt+5
+dialog Open
+xdotool type --delay 15 "$tmp/work/page.htm"
+xdotool key Return
+wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Open\$' >/dev/null 2>&1" ||
+  fail "the open dialog stayed"
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# the menu bar's overflow button sits at its right end; the last item is the stripping
+xdotool mousemove --window "$main" $((WIDTH - 6)) 10 click 1
+sleep 0.7
+xdotool key Up Return
+sleep 1
+import -window root "$out/e2e_html_strip.png"
+
 # ---- SIGTERM; the files left behind ----
 kill -TERM "$zpid"
 wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
 wait "$zpid" || true
-[ "$(cat 'PRO[-1]')" = "$(cat "$cp932name")" ] ||
-  fail "the current page is not the CP932-named file: $(cat -A 'PRO[-1]')"
+[ "$(cat 'PRO[-1]')" = "$(printf 'Hello\r\n\x82\xa0\r\n\r\n')" ] ||
+  fail "the current page is not the stripped HTML page: $(cat -A 'PRO[-1]')"
+grep -q '^Named in CP932' PROZZ || fail "the CP932-named file was not opened: $(cat -A PROZZ)"
 grep -q '^Hello' PROZZ || fail "Hello was not stored: $(cat -A PROZZ)"
 grep -q "^$(printf 'Three \x82\xa0')" PROZZ || fail "three.txt was not stored: $(cat -A PROZZ)"
 stored=""
