@@ -125,7 +125,9 @@ void TEditor::RepaintRows(int First, int Old, int New) {
     return;
   }
   if (New != Old) ScrollRowsBelow(First + std::min(Old, New), New - Old);
-  InvalidateRows(First, First + New);
+  // the row after the end shows the end-of-text mark when the text ends with a line break
+  const int Last = First + New - (First + New < FRows->Count() ? 1 : 0);
+  if (Last >= First) InvalidateRows(First, Last);
 }
 
 void TEditor::PlaceCaretAt(int Row, long long Off) {
