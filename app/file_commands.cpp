@@ -83,7 +83,10 @@ void TFileCommands::Button4Click() {
   if (!SaveDialog1.Execute()) return;
   SaveFileName = SaveDialog1.FileName;
   // written whole or not at all; a link keeps pointing at the file that gets the text
-  WriteFileAtomic(LinkTarget(SaveFileName), FEditor.Lines().GetTextStr());
+  const std::string Target = LinkTarget(SaveFileName);
+  // the new file would take the place of a FIFO or a device node
+  CheckRegularFile(Target);
+  WriteFileAtomic(Target, FEditor.Lines().GetTextStr());
 }
 
 void TFileCommands::Button5Click() {

@@ -20,7 +20,8 @@ bool IsAcceptedFileName(const std::string& Name);
 extern const char* const kFileDialogFilter;
 
 // Raises EFileError naming Name when it exists but is no regular file (a FIFO, a device, a
-// directory): reading one could block or means nothing as a page.
+// directory): reading one could block or means nothing as a page, and saving would put a
+// file in its place.
 void CheckRegularFile(const std::string& Name);
 
 // Where a save to Name has to write so that a symbolic link stays a link: the end of its

@@ -345,13 +345,18 @@ TEST_F(FileCommandsTest, SaveAsKeepsLinksAndOldFilesWhole) {
   // a name that cannot be written: an error naming it, the old file whole, no leftovers
   ASSERT_EQ(mkdir("taken.txt", 0700), 0);
   WriteFile("taken.txt/inside", "keep");
-  Dialogs.Answers = {{true, "taken.txt"}, {true, "nodir/x.txt"}};
-  Run(&TFileCommands::Button4Click);
-  Run(&TFileCommands::Button4Click);
-  ASSERT_EQ(Errors.size(), 2u);
-  EXPECT_NE(Errors[0].find("taken.txt"), std::string::npos);
-  EXPECT_NE(Errors[1].find("nodir/x.txt"), std::string::npos);
+  ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+  ASSERT_EQ(symlink("pipe.txt", "to_pipe.txt"), 0);
+  const V Bad = {"taken.txt", "nodir/x.txt", "pipe.txt", "to_pipe.txt"};
+  for (const auto& Name : Bad) Dialogs.Answers.push_back({true, Name});
+  for (size_t I = 0; I < Bad.size(); ++I) Run(&TFileCommands::Button4Click);
+  ASSERT_EQ(Errors.size(), Bad.size());
+  for (size_t I = 0; I < Bad.size(); ++I)
+    EXPECT_NE(Errors[I].find(I == 3 ? "pipe.txt" : Bad[I]), std::string::npos) << Errors[I];
   EXPECT_EQ(ReadFile("taken.txt/inside"), "keep");
+  struct stat Pipe {};
+  ASSERT_EQ(lstat("pipe.txt", &Pipe), 0);
+  EXPECT_TRUE(S_ISFIFO(Pipe.st_mode)) << "a FIFO is not replaced by a file";
   for (const auto& F : std::filesystem::directory_iterator("."))
     EXPECT_EQ(F.path().filename().string().find(".tmp"), std::string::npos) << F.path();
 }
