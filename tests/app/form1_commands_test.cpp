@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -93,6 +95,33 @@ TEST_F(Form1CommandsTest, TheWindowTakesDropsAlsoAfterStayOnTopChanges) {
   WriteFile("dropped.txt", "Dropped\r\n");
   Form->WMDropFiles({"a.exe", (Dir / "dropped.txt").string()});
   EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "Dropped\r\n");
+}
+
+TEST_F(Form1CommandsTest, ADropOnTheWindowOpensItsLastLocalFileByItsBytes) {
+  const std::string Name = (Dir / "\x93\xfa.txt").string();  // CP932 bytes, not UTF-8
+  WriteFile(Name, "Dropped\r\n");
+  Form->memo1->Lines().SetTextStr("Before\r\n");
+  QMimeData Data;
+  std::string List = "file://otherhost/a.txt\r\nhttp://host/b.txt\r\nfile://";
+  for (unsigned char C : Name) {
+    char Hex[4];
+    std::snprintf(Hex, sizeof Hex, "%%%02X", C);
+    List += C == '/' ? std::string("/") : std::string(Hex);
+  }
+  Data.setData("text/uri-list", QByteArray::fromStdString(List + "\r\n"));
+  QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form.get(), &Enter);
+  EXPECT_TRUE(Enter.isAccepted());
+  QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form.get(), &Drop);
+  EXPECT_TRUE(Drop.isAccepted());
+  // the command runs once the drop is over
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "Before\r\n");
+  QApplication::processEvents();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "Dropped\r\n");
+  EXPECT_EQ(Form->FileCommands().OpenFileName, Name);
+  EXPECT_EQ(All(Form->ListBox1Items), V{"Before"});
+  EXPECT_EQ(All(Form->RichEdit1).back(), kRecordMarker) << "the extra marker of a drop";
 }
 
 TEST_F(Form1CommandsTest, HtmlStrippingReplacesThePage) {
