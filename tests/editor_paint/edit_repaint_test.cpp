@@ -7,7 +7,6 @@ namespace {
 TRect Cells(int Row, int From, int To) {
   return Rect(ColX(From), RowY(Row), ColX(To), RowY(Row) + CH);
 }
-TRect Band(int FromRow, int ToRow) { return Rect(LM, RowY(FromRow), W, RowY(ToRow + 1)); }
 
 class EditRepaintTest : public PaintTest {
  protected:
