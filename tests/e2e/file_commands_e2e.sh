@@ -21,6 +21,8 @@ cp "$zorvane" "$tmp/bin/zorvane"
 cd "$tmp/work"
 # the print dialog offers a PDF file in the current directory when it lies under $HOME
 export HOME="$tmp/work"
+# no print server: the dialog's printer is the PDF file even where printers are installed
+export CUPS_SERVER="$tmp/no-cups-here"
 
 # The page to open: CP932 text ("日本語のページ" and "あいう"), a TAB, and a line too wide
 # for one printed line.
