@@ -7,9 +7,12 @@
 #include <QTimer>
 #include <cmath>
 
+#include "app/clipboard_watch.h"
+#include "app/popup_panel.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
+#include "platform/clipboard.h"
 #include "platform/codepage.h"
 #include "platform/error_box.h"
 #include "platform/message_box.h"
@@ -48,6 +51,7 @@ TForm1::TForm1(double Dpi, const std::string& SettingsFile) : QMainWindow(nullpt
 
 TForm1::~TForm1() {
   FormDestroy();
+  Clipboard().OnChange = nullptr;
   SetMessageBoxHandler(nullptr);
 }
 
@@ -146,6 +150,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   FPageStore = std::make_unique<TPageStore>(*FEditorPage, ListBox1Items, RichEdit1, Memo4);
   FPageStore->AutoTitle = [this] { return CheckBox3.Checked(); };
   FPlacement = std::make_unique<TQtPlaceableWindow>(this);
+  CreateWatchPanel(WindowFont.Height());
 
   CreateMenu();
 
@@ -165,6 +170,8 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
 void TForm1::CreateMenu() {
   New1 = menuBar()->addAction(QString::fromUtf8("新規作成(&1)"));
   connect(New1, &QAction::triggered, this, [this] { Dispatch([this] { Button1Click(); }); });
+  K4 = menuBar()->addAction(QString::fromUtf8("監視貼り付け(&-)"));
+  connect(K4, &QAction::triggered, this, [this] { Dispatch([this] { K4Click(); }); });
 }
 
 void TForm1::ApplyTitleBarButtons() {
@@ -199,10 +206,6 @@ void TForm1::Button1Click() { FPageStore->Button1Click(); }
 void TForm1::ListBox1Click() { FPageStore->ListBox1Click(ListBox1Items.ItemIndex()); }
 
 void TForm1::Timer1Timer() { FPageStore->Timer1Timer(); }
-
-void TForm1::Timer2Timer() {
-  // the clipboard watch is off until its panel exists
-}
 
 void TForm1::CheckBox2Click() { memo1->SetWordWrap(CheckBox2.Checked()); }
 

@@ -12,8 +12,12 @@
 #include "platform/rich_text_lines.h"
 
 class QAction;
+class QLabel;
 class QTimer;
+class TCheckBoxWidget;
+class TClipboardWatch;
 class TEditor;
+class TPopupPanel;
 class TIniGT;
 class TQtPlaceableWindow;
 class TTitleListWidget;
@@ -42,6 +46,8 @@ class TForm1 : public QMainWindow {
   void CheckBox2Click();
   void CheckBox4Click();
   void SpinEdit1Change();
+  void K4Click();
+  void CheckBox1Click();
 
   // ---- Parts ----
   std::unique_ptr<TEditor> memo1;
@@ -62,8 +68,15 @@ class TForm1 : public QMainWindow {
   TCheckBox CheckBox4;                 // stay on top
   TSpinEdit SpinEdit1;                 // wrap width
   QAction* New1;
+  QAction* K4;
+  // The watch panel and its controls.
+  std::unique_ptr<TPopupPanel> PopupPanel2;
+  QLabel* Label1;
+  TCheckBox CheckBox1;  // the clipboard watch on or off
+  TCheckBoxWidget* CheckBox1Widget;
 
   TPageStore& PageStore() { return *FPageStore; }
+  TClipboardWatch& ClipboardWatch() { return *FWatch; }
   // Lengths laid out for 120 pixels per inch, on this screen.
   int Scaled(int Pixels) const;
 
@@ -72,6 +85,7 @@ class TForm1 : public QMainWindow {
 
   void CreateParts(const std::string& SettingsFile);
   void CreateMenu();
+  void CreateWatchPanel(int FontHeight);
   void ApplyTitleBarButtons();
   void RegisterDropTarget();
 
@@ -79,6 +93,7 @@ class TForm1 : public QMainWindow {
   double FFontScale = 1;  // font heights
   std::unique_ptr<TEditorPage> FEditorPage;
   std::unique_ptr<TPageStore> FPageStore;
+  std::unique_ptr<TClipboardWatch> FWatch;
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
   bool FFirstPlace = false;  // no stored placement: the frame goes to the first place

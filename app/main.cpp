@@ -21,12 +21,13 @@ namespace {
 
 const char* const kTitle = "Zorvane";
 
-// Whether Qt can open a window here. Checked before QApplication, which would abort.
-bool DisplayAvailable() {
-  const char* Platform = std::getenv("QT_QPA_PLATFORM");
-  if (Platform && *Platform) return true;
-  const char* Wayland = std::getenv("WAYLAND_DISPLAY");
-  if (Wayland && *Wayland) return true;
+bool Set(const char* Name) {
+  const char* V = std::getenv(Name);
+  return V && *V;
+}
+
+// Whether an X display is at hand.
+bool XDisplayAvailable() {
   const char* X = std::getenv("DISPLAY");
   if (!X || !*X) return false;
   // A local X display (":N" or ":N.S") has its socket in /tmp/.X11-unix.
@@ -35,6 +36,26 @@ bool DisplayAvailable() {
   const std::string Number =
       D.substr(1, D.find('.') == std::string::npos ? std::string::npos : D.find('.') - 1);
   return QFileInfo::exists(QString::fromStdString("/tmp/.X11-unix/X" + Number));
+}
+
+// Whether Qt can open a window here. Checked before QApplication, which would abort.
+bool DisplayAvailable() {
+  return Set("QT_QPA_PLATFORM") || Set("WAYLAND_DISPLAY") || XDisplayAvailable();
+}
+
+// On a Wayland desktop a window can read the clipboard only while it has the focus, which
+// would leave the clipboard watch blind. Through the desktop's X server (XWayland) the
+// clipboard is kept in step with the Wayland one and can be read at any time, so the X11
+// platform is chosen whenever there is one and nobody chose a platform.
+void PreferX11ForTheClipboard() {
+  if (Set("QT_QPA_PLATFORM") || !Set("WAYLAND_DISPLAY")) return;
+  if (XDisplayAvailable()) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  } else {
+    std::fprintf(stderr,
+                 "Zorvane: no X display beside Wayland; the clipboard watch cannot see what "
+                 "other programs copy.\n");
+  }
 }
 
 }  // namespace
@@ -48,6 +69,7 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
+  PreferX11ForTheClipboard();
   QApplication App(argc, argv);  // the command line is not read
   QApplication::setApplicationName(kTitle);
   SetApplicationTitle(kTitle);

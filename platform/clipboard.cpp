@@ -19,7 +19,27 @@ TClipboard* SetClipboard(TClipboard* Board) {
   return Old;
 }
 
+void TMemoryClipboard::CheckReachable() const {
+  if (FHeld) throw EClipboardError("The clipboard is held by another program.");
+}
+
+bool TMemoryClipboard::HasText() {
+  CheckReachable();
+  return FHasText;
+}
+
+std::string TMemoryClipboard::GetText() {
+  CheckReachable();
+  return FHasText ? FText : std::string();
+}
+
+bool TMemoryClipboard::IsSecret() {
+  CheckReachable();
+  return FSecret;
+}
+
 void TMemoryClipboard::SetText(const std::string& Text) {
+  CheckReachable();
   FDesktop = Cp932ToUtf8(CrLfToLf(Text));
   // read back as the desktop would give it
   FText = Utf8ToCp932Ref(FDesktop);
@@ -28,6 +48,7 @@ void TMemoryClipboard::SetText(const std::string& Text) {
 }
 
 void TMemoryClipboard::Clear() {
+  CheckReachable();
   FHasText = false;
   FSecret = false;
   FText.clear();

@@ -19,7 +19,16 @@ class TQtClipboard : public TClipboard {
   void Clear() override;
   bool IsSecret() override;
 
+  // A read that comes back empty after this long waited for an owner that did not answer.
+  static constexpr int kStallMs = 1000;
+
  private:
+  // Runs a read of the clipboard; when it stalled, the owner is taken as unresponsive and
+  // EClipboardError is raised, now and for every read until the clipboard changes hands.
+  template <typename F>
+  auto Read(F&& Reader) -> decltype(Reader());
+
   QObject* FReceiver;       // owns the connection to QClipboard::dataChanged
   bool FOwnChange = false;  // our own set or clear is under way: not a new owner
+  bool FUnresponsive = false;
 };

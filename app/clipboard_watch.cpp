@@ -1,0 +1,75 @@
+// Taking text off the clipboard and turning it into the current page.
+#include "app/clipboard_watch.h"
+
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+
+const char* const kMsgWatchNeedsX11 =
+    "この画面環境ではほかのプログラムのクリップボードを読めないため、監視貼り付けは働きません";
+
+TClipboardWatch::TClipboardWatch(TPageStore& Store, TCheckBox& CheckBox1, TStrings& Memo3)
+    : FStore(Store), FCheckBox1(CheckBox1), FMemo3(Memo3) {}
+
+bool TClipboardWatch::IsRefill(const std::string& Text) const {
+  // A clipboard manager puts the text back as the first new owner right after the watch
+  // emptied the clipboard; a copy by the user after that one is a new owner of its own.
+  return FEmptiedSome && FChangesSinceEmptied == 1 && Text == FEmptiedText &&
+         FFirstChangeAt - FEmptiedAt <= kRefillWindowMs;
+}
+
+bool TClipboardWatch::TakeClipboardText() {
+  FMemo3.Clear();
+  if (FHoldingRefill) return false;
+  TClipboard& Board = Clipboard();
+  std::string Text;
+  try {
+    // a password manager's secret never becomes a page, and is left for the paste it is for
+    if (Board.IsSecret()) return false;
+    const bool HasText = Board.HasText();
+    if (HasText) Text = Board.GetText();
+    if (HasText && IsRefill(Text)) {
+      FHoldingRefill = true;  // emptying it again would only bring it back again
+      return false;
+    }
+    // images, files and any other data go as well
+    Board.Clear();
+  } catch (const EClipboardError&) {
+    // out of reach: nothing is taken, so the next tick finds the same data and tries again
+    return false;
+  }
+  FEmptiedText = Text;
+  FEmptiedAt = GetTickCount();
+  FEmptiedSome = true;
+  FChangesSinceEmptied = 0;
+  FMemo3.SetTextStr(Text);
+  return !FMemo3.GetTextStr().empty();
+}
+
+void TClipboardWatch::Timer2Timer() {
+  if (!FCheckBox1.Checked()) return;
+  if (!TakeClipboardText()) return;
+  TPageEditor& Editor = FStore.Editor();
+  if (!Editor.Text().empty()) {
+    // a refusal shows its box; the taken text is dropped with the next take
+    if (!FStore.CheckTitle()) return;
+    FStore.StoreCurrentPage(FStore.NewPageFileName(), false);
+  }
+  Editor.SetText(FMemo3.GetTextStr());
+  FMemo3.Clear();
+  Editor.SetFocus();
+  Editor.SetSelStart(0);
+  TTitleList& Titles = FStore.Titles();
+  if (Titles.Count() > 0 && Titles.Ref(0).empty()) Titles.Delete(0);
+}
+
+void TClipboardWatch::ClipboardChanged() {
+  try {
+    // an emptied clipboard (our own emptying among them) is no new copy
+    if (!Clipboard().HasText()) return;
+  } catch (const EClipboardError&) {
+    return;
+  }
+  if (++FChangesSinceEmptied == 1) FFirstChangeAt = GetTickCount();
+  FHoldingRefill = false;
+  Timer2Timer();
+}
