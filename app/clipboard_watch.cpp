@@ -31,16 +31,18 @@ bool TClipboardWatch::TakeClipboardText() {
       FHoldingRefill = true;  // emptying it again would only bring it back again
       return false;
     }
+    // Noted before emptying: a clipboard manager may put the text back while we empty.
+    FEmptiedText = Text;
+    FEmptiedAt = GetTickCount();
+    FEmptiedSome = true;
+    FChangesSinceEmptied = 0;
     // images, files and any other data go as well
     Board.Clear();
   } catch (const EClipboardError&) {
     // out of reach: nothing is taken, so the next tick finds the same data and tries again
+    FEmptiedSome = false;
     return false;
   }
-  FEmptiedText = Text;
-  FEmptiedAt = GetTickCount();
-  FEmptiedSome = true;
-  FChangesSinceEmptied = 0;
   FMemo3.SetTextStr(Text);
   return !FMemo3.GetTextStr().empty();
 }

@@ -2,7 +2,6 @@
 // watch timer's tick and the desktop's clipboard changes.
 #include <QGuiApplication>
 #include <QLabel>
-#include <QTimer>
 
 #include "app/check_box_widget.h"
 #include "app/clipboard_watch.h"
@@ -34,10 +33,8 @@ void TForm1::CreateWatchPanel(int FontHeight) {
   CheckBox1.OnClick = [this](TObject*) { Dispatch([this] { CheckBox1Click(); }); };
 
   FWatch = std::make_unique<TClipboardWatch>(*FPageStore, CheckBox1, Memo3);
-  // A new owner is handled once the desktop's notification is over, as a tick would be.
-  Clipboard().OnChange = [this] {
-    QTimer::singleShot(0, this, [this] { Dispatch([this] { FWatch->ClipboardChanged(); }); });
-  };
+  // A new owner's text is taken while it is still there: a later copy replaces it.
+  Clipboard().OnChange = [this] { Dispatch([this] { FWatch->ClipboardChanged(); }); };
 }
 
 void TForm1::K4Click() {
