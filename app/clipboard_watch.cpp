@@ -11,15 +11,15 @@ TClipboardWatch::TClipboardWatch(TPageStore& Store, TCheckBox& CheckBox1, TStrin
     : FStore(Store), FCheckBox1(CheckBox1), FMemo3(Memo3) {}
 
 bool TClipboardWatch::IsRefill(const std::string& Text) const {
-  // A clipboard manager puts the text back as the first new owner right after the watch
-  // emptied the clipboard; a copy by the user after that one is a new owner of its own.
-  return FEmptiedSome && FChangesSinceEmptied == 1 && Text == FEmptiedText &&
-         FFirstChangeAt - FEmptiedAt <= kRefillWindowMs;
+  // A clipboard manager puts the text back within moments of the watch emptying the
+  // clipboard; the same text much later is a copy of its own.
+  return FEmptiedSome && !Text.empty() && Text == FEmptiedText &&
+         GetTickCount() - FEmptiedAt <= kRefillWindowMs;
 }
 
 bool TClipboardWatch::TakeClipboardText() {
   FMemo3.Clear();
-  if (FHoldingRefill) return false;
+  if (FHoldingRefill && !FChangedWhileHolding) return false;
   TClipboard& Board = Clipboard();
   std::string Text;
   try {
@@ -27,15 +27,21 @@ bool TClipboardWatch::TakeClipboardText() {
     if (Board.IsSecret()) return false;
     const bool HasText = Board.HasText();
     if (HasText) Text = Board.GetText();
-    if (HasText && IsRefill(Text)) {
-      FHoldingRefill = true;  // emptying it again would only bring it back again
+    if (FHoldingRefill) {
+      FChangedWhileHolding = false;
+      // the refill itself, reported once more, stays where it is
+      if (HasText && Text == FEmptiedText) return false;
+      FHoldingRefill = false;
+    } else if (HasText && !Board.IsOwn() && IsRefill(Text)) {
+      // emptying it again would only bring it back again
+      FHoldingRefill = true;
+      FChangedWhileHolding = false;
       return false;
     }
     // Noted before emptying: a clipboard manager may put the text back while we empty.
     FEmptiedText = Text;
     FEmptiedAt = GetTickCount();
     FEmptiedSome = true;
-    FChangesSinceEmptied = 0;
     // images, files and any other data go as well
     Board.Clear();
   } catch (const EClipboardError&) {
@@ -65,13 +71,6 @@ void TClipboardWatch::Timer2Timer() {
 }
 
 void TClipboardWatch::ClipboardChanged() {
-  try {
-    // an emptied clipboard (our own emptying among them) is no new copy
-    if (!Clipboard().HasText()) return;
-  } catch (const EClipboardError&) {
-    return;
-  }
-  if (++FChangesSinceEmptied == 1) FFirstChangeAt = GetTickCount();
-  FHoldingRefill = false;
+  FChangedWhileHolding = true;
   Timer2Timer();
 }

@@ -41,12 +41,12 @@ class TClipboardWatch {
   TCheckBox& FCheckBox1;
   TStrings& FMemo3;
 
-  // What the watch last emptied from the clipboard, and the new owners seen since then.
+  // What the watch last emptied from the clipboard, and when.
   std::string FEmptiedText;
   uint32_t FEmptiedAt = 0;
   bool FEmptiedSome = false;
-  int FChangesSinceEmptied = 0;
-  uint32_t FFirstChangeAt = 0;
-  // The clipboard holds a refill left in place; nothing is taken until the next new owner.
+  // The clipboard holds a refill left in place: nothing is read until a new owner is
+  // reported, and then only text other than the refill is taken.
   bool FHoldingRefill = false;
+  bool FChangedWhileHolding = false;
 };

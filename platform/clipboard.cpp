@@ -45,12 +45,14 @@ void TMemoryClipboard::SetText(const std::string& Text) {
   FText = Utf8ToCp932Ref(FDesktop);
   FHasText = true;
   FSecret = false;
+  FOwn = true;
 }
 
 void TMemoryClipboard::Clear() {
   CheckReachable();
   FHasText = false;
   FSecret = false;
+  FOwn = false;
   FText.clear();
   FDesktop.clear();
   ++FClearCount;
@@ -61,11 +63,13 @@ void TMemoryClipboard::PutFromOutside(const std::string& Utf8, bool Secret) {
   FText = Utf8ToCp932Ref(Utf8);
   FHasText = true;
   FSecret = Secret;
+  FOwn = false;
   if (OnChange) OnChange();
 }
 
 void TMemoryClipboard::PutNonText() {
   FHasText = false;
+  FOwn = false;
   FSecret = false;
   FText.clear();
   FDesktop.clear();

@@ -31,6 +31,8 @@ class TClipboard {
   // Whether a password manager marked the data as secret (MIME type
   // "x-kde-passwordManagerHint" = "secret"): such data is never taken or stored.
   virtual bool IsSecret() = 0;
+  // Whether what the clipboard holds was put there by this program through SetText.
+  virtual bool IsOwn() = 0;
 
   // Fired when another owner puts something new on the clipboard (not for our own changes
   // made through this service).
@@ -51,6 +53,7 @@ class TMemoryClipboard : public TClipboard {
   std::string GetText() override;
   void Clear() override;
   bool IsSecret() override;
+  bool IsOwn() override { return FOwn; }
 
   // What another program does: new text (UTF-8, as the desktop holds it), optionally
   // marked secret, or something that is not text. Each fires OnChange.
@@ -67,6 +70,7 @@ class TMemoryClipboard : public TClipboard {
   void CheckReachable() const;
 
   bool FHeld = false;
+  bool FOwn = false;
   bool FHasText = false;
   bool FSecret = false;
   std::string FText;     // CP932

@@ -5,18 +5,54 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "platform/codepage.h"
 
 namespace {
 const char* const kPasswordHint = "x-kde-passwordManagerHint";
 const char* const kUnresponsive = "The clipboard's owner does not answer.";
+const char* const kNotEmptied = "The clipboard could not be emptied.";
+
+// The X connection when Qt runs on X11, else nullptr.
+xcb_connection_t* XConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* X = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return X ? X->connection() : nullptr;
+}
+
+xcb_atom_t ClipboardAtom(xcb_connection_t* C) {
+  static xcb_atom_t Atom = XCB_ATOM_NONE;
+  if (Atom == XCB_ATOM_NONE) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Reply(
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, 9, "CLIPBOARD"), nullptr), &std::free);
+    if (Reply) Atom = Reply->atom;
+  }
+  return Atom;
+}
+
+xcb_window_t SelectionOwner(xcb_connection_t* C, xcb_atom_t Selection) {
+  std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> Reply(
+      xcb_get_selection_owner_reply(C, xcb_get_selection_owner(C, Selection), nullptr),
+      &std::free);
+  return Reply ? Reply->owner : XCB_NONE;
+}
 }  // namespace
 
 TQtClipboard::TQtClipboard() : FReceiver(new QObject) {
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, FReceiver, [this] {
     if (FOwnChange) return;
     FUnresponsive = false;  // a new owner gets a fresh chance
+    // The report of an emptying (ours among them) may come late, when a clipboard manager
+    // has already put text back; what counts is whether anybody owns the clipboard now.
+    if (xcb_connection_t* X = XConnection()) {
+      const xcb_atom_t Selection = ClipboardAtom(X);
+      if (Selection != XCB_ATOM_NONE && SelectionOwner(X, Selection) == XCB_NONE) return;
+    }
     if (OnChange) OnChange();
   });
 }
@@ -57,9 +93,23 @@ std::string TQtClipboard::GetText() {
 }
 
 void TQtClipboard::Clear() {
-  FOwnChange = true;
-  QGuiApplication::clipboard()->clear();
-  FOwnChange = false;
+  QClipboard* Board = QGuiApplication::clipboard();
+  xcb_connection_t* X = XConnection();
+  xcb_atom_t Selection = XCB_ATOM_NONE;
+  if (X) Selection = ClipboardAtom(X);
+  if (Selection != XCB_ATOM_NONE && !Board->ownsClipboard()) {
+    // Qt would give the X server the time of the last event we received, and the server
+    // ignores an emptying dated before the current owner's copy, which in the background is
+    // the usual case. The server's own time always wins.
+    const xcb_window_t Owner = SelectionOwner(X, Selection);
+    if (Owner == XCB_NONE) return;
+    xcb_set_selection_owner(X, XCB_NONE, Selection, XCB_CURRENT_TIME);
+    if (SelectionOwner(X, Selection) == Owner) throw EClipboardError(kNotEmptied);
+  } else {
+    FOwnChange = true;
+    Board->clear();
+    FOwnChange = false;
+  }
   FUnresponsive = false;
 }
 
@@ -69,3 +119,5 @@ bool TQtClipboard::IsSecret() {
     return Data && Data->hasFormat(kPasswordHint) && Data->data(kPasswordHint) == "secret";
   });
 }
+
+bool TQtClipboard::IsOwn() { return QGuiApplication::clipboard()->ownsClipboard(); }

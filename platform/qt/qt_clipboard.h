@@ -18,6 +18,7 @@ class TQtClipboard : public TClipboard {
   std::string GetText() override;
   void Clear() override;
   bool IsSecret() override;
+  bool IsOwn() override;
 
   // A read that comes back empty after this long waited for an owner that did not answer.
   static constexpr int kStallMs = 1000;

@@ -200,22 +200,23 @@ TEST_F(ClipboardWatchTest, ClipboardManagerRefillIsTakenOnce) {
   EXPECT_EQ(Titles.Count(), 0);
   EXPECT_EQ(Manager.DesktopText(), "memo");
 
-  // a copy by the user is always taken, the same text too
+  // reported once more, the refill stays; a new text is taken, and its refill stays too
   Manager.PutFromOutside("memo");
-  EXPECT_EQ(Titles.Count(), 1);
+  EXPECT_EQ(Titles.Count(), 0);
   Manager.PutFromOutside("next");
-  EXPECT_EQ(Titles.Count(), 2);
+  EXPECT_EQ(Titles.Count(), 1);
   EXPECT_EQ(Page(), "next\r\n");
   for (int I = 0; I < 10; ++I) TickAfter(900);
-  EXPECT_EQ(Titles.Count(), 2);
-  EXPECT_EQ(Manager.Refills, 3);
+  EXPECT_EQ(Titles.Count(), 1);
+  EXPECT_EQ(Manager.Refills, 2);
 
   // the same text back long after the emptying is a copy, not a refill
   Manager.Refill = false;
   Manager.PutFromOutside("later");
+  EXPECT_EQ(Titles.Count(), 2);
   Tick += kRefillWindowMs + 1;
   Manager.PutFromOutside("later");
-  EXPECT_EQ(Titles.Count(), 4);
+  EXPECT_EQ(Titles.Count(), 3);
   EXPECT_TRUE(Messages.empty());
 }
 

@@ -3,14 +3,13 @@
 //   manager TEXT   copies TEXT, then acts as a clipboard manager: it remembers the last text
 //                  anyone copied and puts it back whenever the clipboard is emptied
 //   stall TEXT     copies TEXT and then never answers a request for it
-// Prints "ready" once it owns the clipboard; on SIGTERM the manager prints "refills N".
+// Prints "ready" once it owns the clipboard; the manager prints "refill" at every refill.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -28,8 +27,24 @@ int main(int argc, char** argv) {
   const QString Mode = QString::fromUtf8(argv[1]);
   QString Last = QString::fromUtf8(argv[2]);
   QClipboard* Board = QGuiApplication::clipboard();
-  int Refills = 0;
 
+  if (Mode == "manager") {
+    // listening before the first copy, so no emptying goes unseen
+    QObject::connect(Board, &QClipboard::dataChanged, [&] {
+      const QMimeData* Now = Board->mimeData();
+      if (Now && Now->hasText() && !Now->text().isEmpty()) {
+        Last = Now->text();
+        return;
+      }
+      QTimer::singleShot(30, [&] {
+        const QMimeData* Still = Board->mimeData();
+        if (Still && Still->hasText()) return;
+        Board->setText(Last);
+        std::printf("refill\n");
+        std::fflush(stdout);
+      });
+    });
+  }
   auto* Data = new QMimeData;
   Data->setText(Last);
   if (Mode == "secret") Data->setData("x-kde-passwordManagerHint", "secret");
@@ -42,28 +57,10 @@ int main(int argc, char** argv) {
     while (!Stop) pause();  // owns the clipboard and answers nobody
     return 0;
   }
-  if (Mode == "manager") {
-    QObject::connect(Board, &QClipboard::dataChanged, [&] {
-      if (Board->ownsClipboard()) return;
-      const QMimeData* Now = Board->mimeData();
-      if (Now && Now->hasText() && !Now->text().isEmpty()) {
-        Last = Now->text();
-        return;
-      }
-      QTimer::singleShot(30, [&] {
-        const QMimeData* Still = Board->mimeData();
-        if (Still && Still->hasText()) return;
-        Board->setText(Last);
-        ++Refills;
-      });
-    });
-  }
   QTimer Poll;
   QObject::connect(&Poll, &QTimer::timeout, [&] {
     if (Stop) App.quit();
   });
   Poll.start(50);
-  App.exec();
-  if (Mode == "manager") std::printf("refills %d\n", Refills);
-  return 0;
+  return App.exec();
 }
