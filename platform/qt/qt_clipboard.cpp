@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/codepage.h"
+#include "platform/qt/x11_selection_probe.h"
 
 namespace {
 const char* const kPasswordHint = "x-kde-passwordManagerHint";
@@ -44,6 +45,7 @@ xcb_window_t SelectionOwner(xcb_connection_t* C, xcb_atom_t Selection) {
 }  // namespace
 
 TQtClipboard::TQtClipboard() : FReceiver(new QObject) {
+  if (XConnection()) FProbe = std::make_unique<TX11SelectionProbe>();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, FReceiver, [this] {
     if (FOwnChange) return;
     FUnresponsive = false;  // a new owner gets a fresh chance
@@ -64,6 +66,15 @@ auto TQtClipboard::Read(F&& Reader) -> decltype(Reader()) {
   // Qt waits several seconds for an owner that never answers and then reports nothing; one
   // such wait per owner is enough, so later reads fail at once until the owner changes.
   if (FUnresponsive) throw EClipboardError(kUnresponsive);
+  xcb_connection_t* X = FProbe ? XConnection() : nullptr;
+  if (X && !QGuiApplication::clipboard()->ownsClipboard()) {
+    // Asked every time: a window id says little, as the X server hands the ids of programs
+    // that ended to new ones, and a tick may come before the report of a new owner.
+    if (SelectionOwner(X, ClipboardAtom(X)) != XCB_NONE && !FProbe->OwnerAnswers(kAnswerMs)) {
+      FUnresponsive = true;
+      throw EClipboardError(kUnresponsive);
+    }
+  }
   QElapsedTimer Clock;
   Clock.start();
   auto Result = Reader();

@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
   auto* Data = new QMimeData;
   Data->setText(Last);
   if (Mode == "secret") Data->setData("x-kde-passwordManagerHint", "secret");
-  Board->setMimeData(Data);
-  App.processEvents();
+  Board->setMimeData(Data);  // waits for the X server, so the ownership is in place
+  // the staller answers nothing at all, not even requests that come in right away
+  if (Mode != "stall") App.processEvents();
   std::printf("ready\n");
   std::fflush(stdout);
 

@@ -78,17 +78,20 @@ qe_count_is 2 || fail "the secret was stored"
 kill -TERM "$SECRET_PID"
 wait "$SECRET_PID" 2>/dev/null || true
 
-# ---- an owner that never answers costs one short wait, then the watch goes on ----
+# ---- an owner that never answers costs one short wait, then the watch goes on: a copy
+# right after it is taken at once, where a wait of Qt's own would hold the program 5 s ----
 coproc STALL { exec "$clip_owner" stall "止まった"; }
 pids+=($STALL_PID)
 read -r -t 10 line <&"${STALL[0]}" && [ "$line" = ready ] || fail "the stalling owner did not start"
-sleep 8
+sleep 1.5
 kill -TERM "$STALL_PID"
 wait "$STALL_PID" 2>/dev/null || true
 start=$(date +%s%N)
 copy "after the stall"
 wait_for 10 qe_count_is 3 || fail "the watch did not take a copy after an owner that never answered"
-echo "copy taken $((($(date +%s%N) - start) / 1000000)) ms after the stalling owner left"
+taken=$((($(date +%s%N) - start) / 1000000))
+echo "copy taken $taken ms after the stalling owner left"
+[ "$taken" -lt 2500 ] || fail "the owner that never answered held the program up"
 
 # ---- two copies within one interval both become pages ----
 copy "quick one"
