@@ -68,9 +68,11 @@ auto TQtClipboard::Read(F&& Reader) -> decltype(Reader()) {
   if (FUnresponsive) throw EClipboardError(kUnresponsive);
   xcb_connection_t* X = FProbe ? XConnection() : nullptr;
   if (X && !QGuiApplication::clipboard()->ownsClipboard()) {
+    // An empty clipboard, the usual state while the watch is on, needs no more questions.
+    if (SelectionOwner(X, ClipboardAtom(X)) == XCB_NONE) return decltype(Reader())();
     // Asked every time: a window id says little, as the X server hands the ids of programs
     // that ended to new ones, and a tick may come before the report of a new owner.
-    if (SelectionOwner(X, ClipboardAtom(X)) != XCB_NONE && !FProbe->OwnerAnswers(kAnswerMs)) {
+    if (!FProbe->OwnerAnswers(kAnswerMs)) {
       FUnresponsive = true;
       throw EClipboardError(kUnresponsive);
     }

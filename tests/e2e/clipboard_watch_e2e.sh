@@ -98,6 +98,8 @@ copy "quick one"
 sleep 0.3
 copy "quick two"
 wait_for 10 qe_count_is 5 || fail "two quick copies gave $(qe_count) page files, not 5"
+sleep 0.3
+import -window root "$out/e2e_watch_pages.png"
 wait_for 10 clipboard_empty || fail "the clipboard was not emptied at the end"
 
 # ---- SIGTERM, then every file it left ----
