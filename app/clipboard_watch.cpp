@@ -38,10 +38,13 @@ bool TClipboardWatch::TakeClipboardText() {
       FChangedWhileHolding = false;
       return false;
     }
-    // Noted before emptying: a clipboard manager may put the text back while we empty.
-    FEmptiedText = Text;
-    FEmptiedAt = GetTickCount();
-    FEmptiedSome = true;
+    // Noted before emptying, as a clipboard manager may put the text back while we empty;
+    // a tick that finds nothing before the refill comes must not forget what went.
+    if (HasText && !Text.empty()) {
+      FEmptiedText = Text;
+      FEmptiedAt = GetTickCount();
+      FEmptiedSome = true;
+    }
     // images, files and any other data go as well
     Board.Clear();
   } catch (const EClipboardError&) {

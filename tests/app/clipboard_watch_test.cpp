@@ -220,6 +220,19 @@ TEST_F(ClipboardWatchTest, ClipboardManagerRefillIsTakenOnce) {
   EXPECT_TRUE(Messages.empty());
 }
 
+TEST_F(ClipboardWatchTest, LateRefillAfterAnEmptyTickIsStillHeld) {
+  Auto = true;
+  Board.PutFromOutside("memo");
+  TickAfter(10);  // the manager has not put it back yet
+  Board.PutNonText();
+  TickAfter(10);  // nor this time: something else came and went
+  Tick += 30;
+  Board.PutFromOutside("memo");  // the refill
+  TickAfter(200);
+  EXPECT_EQ(Titles.Count(), 0);
+  EXPECT_EQ(Board.DesktopText(), "memo");
+}
+
 TEST_F(ClipboardWatchTest, RefillAfterARefusalOpensNoMoreBoxes) {
   TRefillingClipboard Manager;
   Use(Manager);
