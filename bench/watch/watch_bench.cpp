@@ -94,9 +94,10 @@ int main(int argc, char** argv) {
       if (D && D->hasText()) std::abort();
     }
     const double PeerIdleUs = (CpuMs() - C0) * 1e3 / Ticks;
-    std::printf("idle tick: %.1f us CPU (hasText alone %.1f us, ratio %.2f); at 200 ms: %.4f%% "
-                "of a core\n",
-                IdleUs, PeerIdleUs, IdleUs / PeerIdleUs, IdleUs / 2000.0);
+    std::printf(
+        "idle tick: %.1f us CPU (hasText alone %.1f us, ratio %.2f); at 200 ms: %.4f%% "
+        "of a core\n",
+        IdleUs, PeerIdleUs, IdleUs / PeerIdleUs, IdleUs / 2000.0);
 
     // ---- the idle watch on its timer at 200 ms, beside the same timer reading the clipboard
     const int RunMs = 5000;
@@ -117,9 +118,10 @@ int main(int argc, char** argv) {
       if (D && D->hasText()) std::abort();
     });
     const double PeerLoad = LoopCpu(Reader);
-    std::printf("idle watch at 200 ms over %d s: %.3f%% of a core (a timer reading the clipboard "
-                "%.3f%%, ratio %.2f)\n",
-                RunMs / 1000, WatchLoad, PeerLoad, WatchLoad / PeerLoad);
+    std::printf(
+        "idle watch at 200 ms over %d s: %.3f%% of a core (a timer reading the clipboard "
+        "%.3f%%, ratio %.2f)\n",
+        RunMs / 1000, WatchLoad, PeerLoad, WatchLoad / PeerLoad);
 
     // ---- a tick with a new 100 KB text, and a copy until its page is stored ----
     std::string Big;
@@ -180,10 +182,11 @@ int main(int argc, char** argv) {
       Board->clear();
     }
     auto Line = [&](const char* What, const TCost& Us, const TCost& Them, const char* PeerName) {
-      std::printf("%s: %.2f ms CPU, %.2f ms wall (%s %.2f ms CPU, %.2f ms wall; ratios %.2f, "
-                  "%.2f)\n",
-                  What, Us.Cpu / Rounds, Us.Wall / Rounds, PeerName, Them.Cpu / Rounds,
-                  Them.Wall / Rounds, Us.Cpu / Them.Cpu, Us.Wall / Them.Wall);
+      std::printf(
+          "%s: %.2f ms CPU, %.2f ms wall (%s %.2f ms CPU, %.2f ms wall; ratios %.2f, "
+          "%.2f)\n",
+          What, Us.Cpu / Rounds, Us.Wall / Rounds, PeerName, Them.Cpu / Rounds, Them.Wall / Rounds,
+          Us.Cpu / Them.Cpu, Us.Wall / Them.Wall);
     };
     Line("tick with a new 100 KB text", Tick, Peer, "reading it alone");
     Line("copy to stored page, 100 KB", Road, PeerRoad, "copy to text read");

@@ -1,13 +1,13 @@
 // QClipboard behind the clipboard service: CP932 inside, Unicode with LF line ends outside.
 #include "platform/qt/qt_clipboard.h"
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <memory>
 
@@ -38,8 +38,7 @@ xcb_atom_t ClipboardAtom(xcb_connection_t* C) {
 
 xcb_window_t SelectionOwner(xcb_connection_t* C, xcb_atom_t Selection) {
   std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> Reply(
-      xcb_get_selection_owner_reply(C, xcb_get_selection_owner(C, Selection), nullptr),
-      &std::free);
+      xcb_get_selection_owner_reply(C, xcb_get_selection_owner(C, Selection), nullptr), &std::free);
   return Reply ? Reply->owner : XCB_NONE;
 }
 }  // namespace

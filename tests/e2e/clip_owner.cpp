@@ -4,13 +4,14 @@
 //                  anyone copied and puts it back whenever the clipboard is emptied
 //   stall TEXT     copies TEXT and then never answers a request for it
 // Prints "ready" once it owns the clipboard; the manager prints "refill" at every refill.
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 volatile std::sig_atomic_t Stop = 0;

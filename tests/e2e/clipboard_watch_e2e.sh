@@ -14,13 +14,8 @@ mkdir -p "$out"
 
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_start_display
-
-mkdir "$tmp/bin" "$tmp/work"
-cp "$zorvane" "$tmp/bin/zorvane"
-cd "$tmp/work"
-"$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
-zpid=$!
-pids+=($zpid)
+# as on a Wayland desktop with its X server: the program must choose X11 to see the clipboard
+e2e_start_program "$zorvane" WAYLAND_DISPLAY=wayland-zorvane-e2e XDG_SESSION_TYPE=wayland
 e2e_find_window
 sleep 1
 
