@@ -1,7 +1,6 @@
 // Program entry: the application object, its title "Zorvane", the main window and the message
 // loop; or a plain word when there is no display to open a window on.
 #include <QApplication>
-#include <QFileInfo>
 #include <QScreen>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/display_choice.h"
 #include "app/form1.h"
 #include "app/termination_signals.h"
 #include "platform/clipboard.h"
@@ -21,43 +21,6 @@ namespace {
 
 const char* const kTitle = "Zorvane";
 
-bool Set(const char* Name) {
-  const char* V = std::getenv(Name);
-  return V && *V;
-}
-
-// Whether an X display is at hand.
-bool XDisplayAvailable() {
-  const char* X = std::getenv("DISPLAY");
-  if (!X || !*X) return false;
-  // A local X display (":N" or ":N.S") has its socket in /tmp/.X11-unix.
-  const std::string D = X;
-  if (D[0] != ':') return true;
-  const std::string Number =
-      D.substr(1, D.find('.') == std::string::npos ? std::string::npos : D.find('.') - 1);
-  return QFileInfo::exists(QString::fromStdString("/tmp/.X11-unix/X" + Number));
-}
-
-// Whether Qt can open a window here. Checked before QApplication, which would abort.
-bool DisplayAvailable() {
-  return Set("QT_QPA_PLATFORM") || Set("WAYLAND_DISPLAY") || XDisplayAvailable();
-}
-
-// On a Wayland desktop a window can read the clipboard only while it has the focus, which
-// would leave the clipboard watch blind. Through the desktop's X server (XWayland) the
-// clipboard is kept in step with the Wayland one and can be read at any time, so the X11
-// platform is chosen whenever there is one and nobody chose a platform.
-void PreferX11ForTheClipboard() {
-  if (Set("QT_QPA_PLATFORM") || !Set("WAYLAND_DISPLAY")) return;
-  if (XDisplayAvailable()) {
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-  } else {
-    std::fprintf(stderr,
-                 "Zorvane: no X display beside Wayland; the clipboard watch cannot see what "
-                 "other programs copy.\n");
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,7 +32,10 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  PreferX11ForTheClipboard();
+  if (!PreferX11ForTheClipboard())
+    std::fprintf(stderr,
+                 "Zorvane: no X display beside Wayland; the clipboard watch cannot see what "
+                 "other programs copy.\n");
   QApplication App(argc, argv);  // the command line is not read
   QApplication::setApplicationName(kTitle);
   SetApplicationTitle(kTitle);
