@@ -45,9 +45,11 @@ class WatchPanelTest : public PageStoreTest {
 TEST_F(WatchPanelTest, MenuOpensThePanelWhichKeepsItsStateBetweenPopups) {
   TForm1& F = *Form;
   const auto Items = F.menuBar()->actions();
-  ASSERT_EQ(Items.size(), 2);
-  EXPECT_EQ(Items[0], F.New1);
-  EXPECT_EQ(Items[1], F.K4);
+  // the watch command stands before the HTML command, the last of the menu
+  const int At = static_cast<int>(Items.indexOf(F.K4));
+  ASSERT_GT(At, 0);
+  ASSERT_EQ(At + 2, Items.size());
+  EXPECT_EQ(Items[At + 1], F.KHTML1);
   EXPECT_EQ(F.K4->text().toStdString(), "監視貼り付け(&-)");
 
   TPopupPanel& P = *F.PopupPanel2;
