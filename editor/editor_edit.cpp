@@ -103,19 +103,21 @@ int TEditor::CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr)
                                 : (Old.First > 0 ? GetRowAttr(Old.First - 1) : raHardBreak);
     if (Before != raWrapped) L.Delete(Last);
   }
-  // The change notification comes when the step is kept: a handler that raises then leaves
-  // the text and its undo history in step.
+  U->RowCount = L.Count();
+  ReplaceRows(U, Old.First, Old.Rows, L);
+  return L.Count();
+}
+
+void TEditor::ReplaceRows(TPendingUndo& U, int Row, int Count, const TStringList& New) {
   FRows->BeginUpdate();
   try {
-    FRows->Replace(Old.First, Old.Rows, L);
+    FRows->Replace(Row, Count, New);
   } catch (...) {
     FRows->EndUpdate();
     throw;
   }
-  U->RowCount = L.Count();
   U.Keep();
   FRows->EndUpdate();
-  return L.Count();
 }
 
 void TEditor::RepaintRows(int First, int Old, int New) {

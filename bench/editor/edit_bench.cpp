@@ -110,6 +110,15 @@ int RunOurs(const std::string& Path) {
         E.SetCaretCol(3);
       },
       [&] { E.InsertLineBreak(); }, [&] { E.Undo(); }, [&] { E.Redo(); });
+  // each Return a quarter and three quarters into the text in turn: far from the last edit
+  int Far = 0;
+  Measure(
+      "far_return", Keys,
+      [&] {
+        E.SetCaretRow((Far++ % 2 ? 3 : 1) * (Rows / 4));
+        E.SetCaretCol(3);
+      },
+      [&] { E.InsertLineBreak(); }, [&] { E.Undo(); }, [&] { E.Redo(); });
   Measure(
       "middle_join", Keys,
       [&] {
@@ -156,6 +165,14 @@ int RunQt(const std::string& Path, int argc, char** argv) {
   Measure(
       "middle_return", Keys, [&] { C.setPosition(MidPos(3)); }, [&] { C.insertBlock(); },
       [&] { Doc->undo(); }, [&] { Doc->redo(); });
+  int Far = 0;
+  Measure(
+      "far_return", Keys,
+      [&] {
+        const int Block = (Far++ % 2 ? 3 : 1) * (Doc->blockCount() / 4);
+        C.setPosition(Doc->findBlockByNumber(Block).position() + 3);
+      },
+      [&] { C.insertBlock(); }, [&] { Doc->undo(); }, [&] { Doc->redo(); });
   Measure(
       "middle_join", Keys, [&] { C.setPosition(MidPos(0)); }, [&] { C.deletePreviousChar(); },
       [&] { Doc->undo(); }, [&] { Doc->redo(); });
@@ -209,11 +226,14 @@ int main(int argc, char** argv) {
 
   std::printf("%-34s %12s %12s %10s\n", "median microseconds", "TEditor", "QPlainText",
               "Qt / ours");
-  const char* Names[][2] = {
-      {"small_type", "keystroke, 10-line text"},   {"start_type", "keystroke at the start"},
-      {"middle_type", "keystroke in the middle"},  {"end_type", "keystroke at the end"},
-      {"middle_return", "Return in the middle"},   {"middle_join", "Backspace join in the middle"},
-      {"middle_paste", "paste 1 MB in the middle"}};
+  const char* Names[][2] = {{"small_type", "keystroke, 10-line text"},
+                            {"start_type", "keystroke at the start"},
+                            {"middle_type", "keystroke in the middle"},
+                            {"end_type", "keystroke at the end"},
+                            {"middle_return", "Return in the middle"},
+                            {"far_return", "Return far from the last edit"},
+                            {"middle_join", "Backspace join in the middle"},
+                            {"middle_paste", "paste 1 MB in the middle"}};
   for (auto& Name : Names)
     for (const char* Part : {"_edit", "_undo", "_redo"}) {
       const std::string K = std::string(Name[0]) + Part;
