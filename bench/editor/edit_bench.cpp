@@ -32,6 +32,7 @@
 namespace {
 
 using bench::Clock;
+using bench::RunChild;
 using bench::Seconds;
 
 // Runs Place (untimed), then Edit, Undo and Redo one after the other, Runs times; prints the
@@ -184,17 +185,6 @@ int RunQt(const std::string& Path, int argc, char** argv) {
 }
 #endif
 
-std::map<std::string, double> RunChild(const std::string& Command) {
-  std::map<std::string, double> Values;
-  FILE* P = popen(Command.c_str(), "r");
-  if (!P) return Values;
-  char Name[64];
-  double V;
-  while (std::fscanf(P, "%63s %lf", Name, &V) == 2) Values[Name] = V;
-  pclose(P);
-  return Values;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,10 +203,7 @@ int main(int argc, char** argv) {
   bench::Generate(Path, Megabytes * 1024 * 1024, Lines);
   std::printf("text: %lld MB, %lld lines, wrap at 63\n", Megabytes, Lines);
 
-  char ExePath[4096];
-  ssize_t N = readlink("/proc/self/exe", ExePath, sizeof ExePath - 1);
-  ExePath[N > 0 ? N : 0] = '\0';
-  const std::string Exe = ExePath;
+  const std::string Exe = bench::SelfPath();
   auto Ours = RunChild("'" + Exe + "' --child ours '" + Path + "'");
   std::map<std::string, double> Qt;
 #if ZORVANE_BENCH_QT
