@@ -111,8 +111,15 @@ int RunOurs(const std::string& Path) {
         E.SetCaretCol(3);
       },
       [&] { E.InsertLineBreak(); }, [&] { E.Undo(); }, [&] { E.Redo(); });
-  // each Return a quarter and three quarters into the text in turn: far from the last edit
+  // each edit a quarter and three quarters into the text in turn: far from the last edit
   int Far = 0;
+  Measure(
+      "far_type", Keys,
+      [&] {
+        E.SetCaretRow((Far++ % 2 ? 3 : 1) * (Rows / 4));
+        E.SetCaretCol(3);
+      },
+      [&] { E.InsertText("a"); }, [&] { E.Undo(); }, [&] { E.Redo(); });
   Measure(
       "far_return", Keys,
       [&] {
@@ -168,6 +175,13 @@ int RunQt(const std::string& Path, int argc, char** argv) {
       [&] { Doc->undo(); }, [&] { Doc->redo(); });
   int Far = 0;
   Measure(
+      "far_type", Keys,
+      [&] {
+        const int Block = (Far++ % 2 ? 3 : 1) * (Doc->blockCount() / 4);
+        C.setPosition(Doc->findBlockByNumber(Block).position() + 3);
+      },
+      [&] { C.insertText("a"); }, [&] { Doc->undo(); }, [&] { Doc->redo(); });
+  Measure(
       "far_return", Keys,
       [&] {
         const int Block = (Far++ % 2 ? 3 : 1) * (Doc->blockCount() / 4);
@@ -218,6 +232,7 @@ int main(int argc, char** argv) {
                             {"middle_type", "keystroke in the middle"},
                             {"end_type", "keystroke at the end"},
                             {"middle_return", "Return in the middle"},
+                            {"far_type", "keystroke far from the last edit"},
                             {"far_return", "Return far from the last edit"},
                             {"middle_join", "Backspace join in the middle"},
                             {"middle_paste", "paste 1 MB in the middle"}};
