@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "app/edit_shortcuts.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
@@ -148,6 +149,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   FPlacement = std::make_unique<TQtPlaceableWindow>(this);
 
   CreateMenu();
+  BindEditShortcuts(*this, *memo1);
 
   // The program's messages: modal, owned by this window, no caption, one OK button. The
   // box's own event loop keeps the timers ticking.

@@ -108,20 +108,19 @@ class TQtControlWidget : public QWidget {
   }
   void inputMethodEvent(QInputMethodEvent* E) override {
     if (!FBackend) return;
-    FBackend->FPreedit = E->preeditString();
-    update();
-    if (!E->commitString().isEmpty()) FBackend->ImeCommit(E->commitString());
+    // The result first: a composition that goes on after it starts at the new caret.
+    if (!E->commitString().isEmpty())
+      FBackend->ImeCommit(Utf8ToCp932Ref(E->commitString().toStdString()));
+    if (FBackend) FBackend->ImePreedit(E->preeditString());
   }
   QVariant inputMethodQuery(Qt::InputMethodQuery Q) const override {
     if (!FBackend) return QWidget::inputMethodQuery(Q);
     const TQtWindowBackend& B = *FBackend;
-    QPoint P = B.FImePlaced ? B.FImePos : B.FCaretPos;
-    int H = B.FImePlaced ? B.FImeHeight : std::max(1, B.FCaretSize.height());
     switch (Q) {
       case Qt::ImEnabled: return true;
       case Qt::ImCursorRectangle:
-      case Qt::ImAnchorRectangle: return QRect(P + B.FClient.topLeft(), QSize(1, H));
-      case Qt::ImFont: return B.FImePlaced ? B.FImeFont : font();
+      case Qt::ImAnchorRectangle: return B.ImeCellRect().translated(B.FClient.topLeft());
+      case Qt::ImFont: return B.FImePlaced ? ToQFont(B.FImeFont) : font();
       case Qt::ImCursorPosition:
       case Qt::ImAnchorPosition: return 0;
       case Qt::ImSurroundingText:
@@ -326,19 +325,31 @@ void TQtWindowBackend::PaintEvent(QWidget* W, const QRegion& Region) {
       P.drawImage(R.topLeft() + FClient.topLeft(), Under);
     }
   }
-  // The input method's text being composed, over the text at the composition point.
-  if (!FPreedit.isEmpty()) {
-    const QPoint At = (FImePlaced ? FImePos : FCaretPos) + FClient.topLeft();
-    const QFont F = FImePlaced ? FImeFont : W->font();
-    const QFontMetrics M(F);
-    const QRect Box(At, QSize(M.horizontalAdvance(FPreedit) + 2, M.height() + 2));
-    P.setClipRect(FClient & Box);
-    P.fillRect(Box, Qt::white);
-    P.setFont(F);
-    P.setPen(Qt::black);
-    P.drawText(At + QPoint(1, M.ascent()), FPreedit);
-    P.drawLine(At.x(), Box.bottom(), Box.right(), Box.bottom());
-  }
+  DrawPreedit(P);
+}
+
+void TQtWindowBackend::DrawPreedit(QPainter& P) {
+  if (FPreedit.empty()) return;
+  // Drawn over the text in the control's own cells and underlined; the image, and so the
+  // text, never holds it.
+  const QRect Cell = ImeCellRect();
+  const int N = static_cast<int>(FPreedit.size());
+  QImage Strip(QSize(std::max(1, N * FImeCellWidth), Cell.height() + 1), QImage::Format_RGB32);
+  TQtCanvas C(Strip, nullptr);
+  C.Font = FImeFont;
+  C.Brush.Color = FControl->Color();
+  C.TextOutCells(TRect{0, 0, Strip.width(), Strip.height()}, 0, 0, etoOpaque, FPreedit,
+                 FImeCellWidth);
+  C.Pen.Color = FImeFont.Color();
+  C.MoveTo(0, Cell.height());
+  C.LineTo(Strip.width(), Cell.height());
+  P.setClipRect(FClient);
+  P.drawImage(Cell.topLeft() + FClient.topLeft(), Strip);
+}
+
+QRect TQtWindowBackend::ImeCellRect() const {
+  if (!FImePlaced) return QRect(FCaretPos, QSize(1, std::max(1, FCaretSize.height())));
+  return QRect(FImePos, QSize(FImeCellWidth, FImeCellHeight));
 }
 
 // ---- Caret ----
@@ -489,13 +500,20 @@ void TQtWindowBackend::SetFocus() {
 bool TQtWindowBackend::Focused() const { return FWidget && FWidget->hasFocus(); }
 bool TQtWindowBackend::Visible() const { return FWidget && FWidget->isVisible(); }
 
-bool TQtWindowBackend::SetImeComposition(const TFont& Font, int X, int Y) {
+bool TQtWindowBackend::SetImeComposition(const TFont& Font, int X, int Y, int CellWidth,
+                                         int CellHeight) {
   if (!FWidget) return false;
+  const QPoint Pos(X, Y);
+  if (FImePlaced && Pos == FImePos && CellWidth == FImeCellWidth &&
+      CellHeight == FImeCellHeight && Font == FImeFont)
+    return true;
+  // A composition under way moves along with the caret.
+  if (!FPreedit.empty()) ShowOnScreen(QRect(QPoint(0, 0), FClient.size()));
   FImePlaced = true;
-  FImePos = QPoint(X, Y);
-  FImeFont = ToQFont(Font);
-  const QFontMetrics M(FImeFont);
-  FImeHeight = M.ascent() + M.descent();
+  FImePos = Pos;
+  FImeFont = Font;
+  FImeCellWidth = std::max(1, CellWidth);
+  FImeCellHeight = std::max(1, CellHeight);
   if (FWidget->hasFocus())
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImFont);
   return true;
@@ -530,11 +548,18 @@ void TQtWindowBackend::KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool Auto
   const int Shift = QtShiftState(Mods);
   if (Key) Dispatch([&] { FControl->WMKeyDown(Key, Shift, AutoRepeat); });
   // The typed text follows its key as CP932 character bytes; Delete types nothing.
-  if (Text.isEmpty() || QtKey == Qt::Key_Delete) return;
-  const std::string Bytes = Utf8ToCp932(Text.toStdString());
+  if (Text.isEmpty() || QtKey == Qt::Key_Delete || !FWidget) return;
+  const std::string Bytes = Utf8ToCp932Ref(Text.toStdString());
+  // A double-byte character (an on-screen keyboard, a compose sequence, a program typing),
+  // or one CP932 lacks, is not one byte per character: it comes in whole, as an input
+  // method's result does.
+  if (static_cast<qsizetype>(Bytes.size()) != Text.toUcs4().size()) {
+    ImeCommit(Bytes);
+    return;
+  }
   for (char B : Bytes) {
     if (!FWidget) return;
-    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B)); });
+    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B), Shift); });
   }
 }
 
@@ -543,15 +568,22 @@ void TQtWindowBackend::KeyRelease(int QtKey, Qt::KeyboardModifiers Mods) {
   if (Key) Dispatch([&] { FControl->WMKeyUp(Key, QtShiftState(Mods)); });
 }
 
-void TQtWindowBackend::ImeCommit(const QString& Text) {
-  const std::string Bytes = Utf8ToCp932(Text.toStdString());
+void TQtWindowBackend::ImePreedit(const QString& Text) {
+  std::string Bytes = Utf8ToCp932Ref(Text.toStdString());
+  if (Bytes == FPreedit) return;
+  FPreedit = std::move(Bytes);
+  // The window shows its image again, with the new composition over it or none.
+  ShowOnScreen(QRect(QPoint(0, 0), FClient.size()));
+}
+
+void TQtWindowBackend::ImeCommit(const std::string& Bytes) {
   bool PassOn = false;
   Dispatch([&] { PassOn = FControl->WMImeResult(Bytes); });
   if (!PassOn) return;
   // The default handling: the result again, one character message per byte.
   for (char B : Bytes) {
     if (!FWidget) return;
-    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B)); });
+    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B), 0); });
   }
 }
 

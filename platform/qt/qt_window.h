@@ -8,9 +8,11 @@
 #include <QRect>
 #include <QRegion>
 #include <memory>
+#include <string>
 
 #include "platform/control.h"
 
+class QPainter;
 class QScrollBar;
 class QTimer;
 class QWidget;
@@ -41,7 +43,7 @@ class TQtWindowBackend : public TWindowBackend {
   void SetFocus() override;
   bool Focused() const override;
   bool Visible() const override;
-  bool SetImeComposition(const TFont& Font, int X, int Y) override;
+  bool SetImeComposition(const TFont& Font, int X, int Y, int CellWidth, int CellHeight) override;
 
   // The widget (null once Qt destroyed it with its parent).
   QWidget* Widget() const;
@@ -59,6 +61,11 @@ class TQtWindowBackend : public TWindowBackend {
   int CaretHideLevel() const { return FCaretHideLevel; }
   bool CaretShown() const { return FCaretExists && FCaretHideLevel == 0; }
   QRect CaretRect() const { return QRect(FCaretPos, FCaretSize); }
+
+  // The input method's text being composed, as CP932 bytes (empty when none), and the cell
+  // rectangle in client coordinates where it is shown and the candidate window opens.
+  const std::string& Preedit() const { return FPreedit; }
+  QRect ImeCellRect() const;
 
  private:
   friend class TQtControlWidget;
@@ -80,7 +87,9 @@ class TQtWindowBackend : public TWindowBackend {
   void FocusOut();
   void KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool AutoRepeat, const QString& Text);
   void KeyRelease(int QtKey, Qt::KeyboardModifiers Mods);
-  void ImeCommit(const QString& Text);
+  void ImePreedit(const QString& Text);
+  void ImeCommit(const std::string& Bytes);
+  void DrawPreedit(QPainter& P);
   void MousePress(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons, bool Double);
   void MouseMove(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons);
   void MouseRelease(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons,
@@ -110,9 +119,10 @@ class TQtWindowBackend : public TWindowBackend {
 
   bool FImePlaced = false;
   QPoint FImePos;
-  QFont FImeFont;
-  int FImeHeight = 16;
-  QString FPreedit;
+  TFont FImeFont;
+  int FImeCellWidth = 8;
+  int FImeCellHeight = 16;
+  std::string FPreedit;
 };
 
 // Gives Control a window under Parent and answers its widget (owned by the control's

@@ -52,7 +52,9 @@ class TStripes : public TPaintRecorder {
   void WMKeyUp(int Key, int Shift) override {
     Log.push_back("KeyUp " + std::to_string(Key) + " " + std::to_string(Shift));
   }
-  void WMChar(unsigned char B) override { Log.push_back("Char " + std::to_string(B)); }
+  void WMChar(unsigned char B, int /*Shift*/) override {
+    Log.push_back("Char " + std::to_string(B));
+  }
   bool WMImeResult(const std::string& Bytes) override {
     Log.push_back("Ime " + Bytes);
     return ImeAnswer;
