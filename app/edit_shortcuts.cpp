@@ -36,9 +36,8 @@ void BindEditShortcuts(QWidget& Window, TEditor& Editor) {
     for (const QKeySequence& Keys : EditShortcutKeys(Action)) {
       auto* Shortcut = new QShortcut(Keys, &Window);
       Shortcut->setContext(Qt::WindowShortcut);
-      QObject::connect(Shortcut, &QShortcut::activated, &Window, [&Editor, Action] {
-        Dispatch([&] { RunEditAction(Editor, Action); });
-      });
+      QObject::connect(Shortcut, &QShortcut::activated, &Window,
+                       [&Editor, Action] { Dispatch([&] { RunEditAction(Editor, Action); }); });
     }
   }
 }

@@ -49,8 +49,7 @@ void TEditor::CaretKey(int Key, bool Ctrl) {
       } else if (Dir < 0) {
         if (FCaretCol > 0) {
           SetCaretCol(FCaretCol - 1);
-        } else if (FCaretRow > 0 &&
-                   (FCaretNextLine || GetRowAttr(FCaretRow - 1) == raWrapped)) {
+        } else if (FCaretRow > 0 && (FCaretNextLine || GetRowAttr(FCaretRow - 1) == raWrapped)) {
           TCaretHidden Hidden(*this);
           SetCaretRow(FCaretRow - 1);
           SetCaretCol(RowWidth(FCaretRow));

@@ -44,8 +44,7 @@ void TEditor::WMMouseMove(int X, int Y, int Shift) {
   if (!(Shift & ssLeft)) return;
   PlaceCaretLocked(X, Y);
   const int Half = FCharWidth / 2;
-  if (!FSelected && !FSelecting &&
-      (std::abs(FDownX - X) >= Half || std::abs(FDownY - Y) >= Half)) {
+  if (!FSelected && !FSelecting && (std::abs(FDownX - X) >= Half || std::abs(FDownY - Y) >= Half)) {
     FMouseSelecting = true;
     BeginSelection();
   }

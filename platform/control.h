@@ -24,7 +24,7 @@ struct TPen {
 };
 
 struct TTextMetric {
-  int Height = 0;           // ascent + descent
+  int Height = 0;  // ascent + descent
   int Ascent = 0;
   int ExternalLeading = 0;  // extra space the font asks for between rows
   int AveCharWidth = 0;     // width of one half-width cell
@@ -161,7 +161,14 @@ class TWindowBackend {
 
 // ---- Control ----
 
-enum TShiftBit : int { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+enum TShiftBit : int {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32
+};
 
 // The host's view of a key (virtual key and shift bits) or of a typed character byte. A
 // handler may change the key, or set it to 0 so that the control does nothing with it.

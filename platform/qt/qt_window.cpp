@@ -504,8 +504,8 @@ bool TQtWindowBackend::SetImeComposition(const TFont& Font, int X, int Y, int Ce
                                          int CellHeight) {
   if (!FWidget) return false;
   const QPoint Pos(X, Y);
-  if (FImePlaced && Pos == FImePos && CellWidth == FImeCellWidth &&
-      CellHeight == FImeCellHeight && Font == FImeFont)
+  if (FImePlaced && Pos == FImePos && CellWidth == FImeCellWidth && CellHeight == FImeCellHeight &&
+      Font == FImeFont)
     return true;
   // A composition under way moves along with the caret.
   if (!FPreedit.empty()) ShowOnScreen(QRect(QPoint(0, 0), FClient.size()));
