@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -145,6 +146,32 @@ void TRowList::Delete(int Index) {
   Changing();
   Free(FRows[static_cast<size_t>(Index)]);
   FRows.erase(FRows.begin() + Index);
+  Changed();
+}
+
+void TRowList::Replace(int Index, int Count, const TStringList& New) {
+  if (Index < 0 || Count < 0 || Index > this->Count() - Count) IndexError(Index);
+  const int M = New.Count();
+  std::vector<TRow> Made;
+  Made.reserve(static_cast<size_t>(M));
+  try {
+    for (int I = 0; I < M; ++I)
+      Made.push_back(OwnedCopy(New.Ref(I), static_cast<int>(New.GetObject(I))));
+    if (M > Count && FRows.size() + static_cast<size_t>(M - Count) > FRows.capacity())
+      FRows.reserve(
+          std::max(FRows.size() + static_cast<size_t>(M - Count), FRows.capacity() * 3 / 2));
+  } catch (...) {
+    for (auto& R : Made) Free(R);
+    throw;
+  }
+  Changing();
+  const auto At = FRows.begin() + Index;
+  for (int I = 0; I < Count; ++I) Free(At[I]);
+  if (M > Count)
+    FRows.insert(At + Count, static_cast<size_t>(M - Count), TRow{});
+  else if (M < Count)
+    FRows.erase(At + M, At + Count);
+  for (int I = 0; I < M; ++I) FRows[static_cast<size_t>(Index + I)] = Made[static_cast<size_t>(I)];
   Changed();
 }
 

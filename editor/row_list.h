@@ -69,6 +69,10 @@ class TRowList : public TStrings {
   void Insert(int Index, const std::string& S) override { InsertObject(Index, S, 0); }
   void InsertObject(int Index, const std::string& S, intptr_t AObject) override;
   void Delete(int Index) override;
+  // Replaces the Count rows at Index by New's strings, their objects becoming the attributes,
+  // with one move of the rows after them (edits in a large text cost the same anywhere).
+  // Nothing changes when it raises.
+  void Replace(int Index, int Count, const TStringList& New);
   void Clear() override;
   int Add(const std::string& S) override { return AddObject(S, 0); }
   int AddObject(const std::string& S, intptr_t AObject) override;
