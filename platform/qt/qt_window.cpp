@@ -214,28 +214,36 @@ void TQtWindowBackend::Layout() {
   if (H) FWidget->HBar->setGeometry(B, B + Hh, W, Ext);
 }
 
+QRect TQtWindowBackend::ImageRect() const { return QRect(QPoint(0, 0), FImageSize); }
+
 void TQtWindowBackend::ResizeImage() {
-  const QSize S = FClient.size();
-  if (S == FImage.size() && !FImage.isNull()) return;
-  QImage New(S.isEmpty() ? QSize(1, 1) : S, QImage::Format_RGB32);
+  const QSize S = FClient.size().isEmpty() ? QSize(1, 1) : FClient.size();
+  // The image holds the screen's device pixels, so glyphs stay sharp on a high-density
+  // screen; everything draws on it in client coordinates all the same.
+  const qreal Dpr = FWidget ? FWidget->devicePixelRatioF() : 1.0;
+  const bool SameDensity = !FImage.isNull() && Dpr == FImage.devicePixelRatio();
+  if (SameDensity && S == FImageSize) return;
+  QImage New((QSizeF(S) * Dpr).toSize(), QImage::Format_RGB32);
+  New.setDevicePixelRatio(Dpr);
   New.fill(ToQColor(FControl->Color()));
-  QRegion Exposed(New.rect());
-  if (!FImage.isNull()) {
+  QRegion Exposed(QRect(QPoint(0, 0), S));
+  if (SameDensity) {
     QPainter P(&New);
     P.setCompositionMode(QPainter::CompositionMode_Source);
     P.drawImage(0, 0, FImage);
-    Exposed -= FImage.rect();
+    Exposed -= ImageRect();
   }
   FImage = New;
-  FCanvas->ClipRect = TRect{0, 0, FImage.width(), FImage.height()};
+  FImageSize = S;
+  FCanvas->ClipRect = TRect{0, 0, S.width(), S.height()};
   // What the old image did not hold is new to the window and needs painting.
-  FInvalid = (FInvalid & FImage.rect()) | Exposed;
+  FInvalid = (FInvalid & ImageRect()) | Exposed;
 }
 
 void TQtWindowBackend::Erase(const QRegion& R) {
   QPainter P(&FImage);
   P.setClipRegion(R);
-  P.fillRect(FImage.rect(), ToQColor(FControl->Color()));
+  P.fillRect(ImageRect(), ToQColor(FControl->Color()));
 }
 
 void TQtWindowBackend::ShowOnScreen(const QRect& R) {
@@ -245,7 +253,7 @@ void TQtWindowBackend::ShowOnScreen(const QRect& R) {
 // ---- Painting ----
 
 void TQtWindowBackend::Invalidate(const TRect& R) {
-  const QRect Q = ToQRect(R) & FImage.rect();
+  const QRect Q = ToQRect(R) & ImageRect();
   if (Q.isEmpty()) return;
   FInvalid |= Q;
   ShowOnScreen(Q);
@@ -256,7 +264,7 @@ void TQtWindowBackend::Update() {
   FPainting = true;
   // A paint may mark more; paint that too, but never loop without end.
   for (int Round = 0; Round < 4 && !FInvalid.isEmpty(); ++Round) {
-    const QRegion R = FInvalid & FImage.rect();
+    const QRegion R = FInvalid & ImageRect();
     FInvalid = QRegion();
     for (const QRect& Part : R) {
       FCanvas->SetPaintClip(QRegion(Part));
@@ -270,7 +278,7 @@ void TQtWindowBackend::Update() {
 }
 
 void TQtWindowBackend::ScrollRect(int DX, int DY, const TRect& Scroll, const TRect& Clip) {
-  const QRect Whole = FImage.rect();
+  const QRect Whole = ImageRect();
   const QRect C = IsNone(Clip) ? Whole : ToQRect(Clip) & Whole;
   const QRect A = (IsNone(Scroll) ? Whole : ToQRect(Scroll) & Whole) & C;
   if (A.isEmpty() || (DX == 0 && DY == 0)) return;
@@ -280,19 +288,25 @@ void TQtWindowBackend::ScrollRect(int DX, int DY, const TRect& Scroll, const TRe
     return;
   }
   // Move the pixels row by row, in the order that never overwrites a row still to be read.
-  if (!Dest.isEmpty()) {
-    const QRect Src = Dest.translated(-DX, -DY);
-    const int Bytes = Dest.width() * 4;
-    const int Rows = Dest.height();
+  // With a fractional density client pixels do not fall on whole device pixels: the moved
+  // part is then painted anew instead.
+  const qreal Dpr = FImage.devicePixelRatio();
+  const int Scale = qRound(Dpr);
+  const bool WholePixels = qFuzzyCompare(Dpr, Scale);
+  if (!Dest.isEmpty() && WholePixels) {
+    const QRect D(Dest.topLeft() * Scale, Dest.size() * Scale);
+    const QRect Src = D.translated(-DX * Scale, -DY * Scale);
+    const int Bytes = D.width() * 4;
+    const int Rows = D.height();
     for (int K = 0; K < Rows; ++K) {
       const int I = DY > 0 ? Rows - 1 - K : K;
-      std::memmove(FImage.scanLine(Dest.top() + I) + Dest.left() * 4,
+      std::memmove(FImage.scanLine(D.top() + I) + D.left() * 4,
                    FImage.constScanLine(Src.top() + I) + Src.left() * 4, Bytes);
     }
   }
   // Marks waiting inside the area move with its pixels; what was uncovered is new.
   const QRegion Moving = FInvalid & A;
-  const QRegion Uncovered = QRegion(A) - QRegion(Dest);
+  const QRegion Uncovered = WholePixels ? QRegion(A) - QRegion(Dest) : QRegion(A);
   FInvalid = (FInvalid - QRegion(A)) | (Moving.translated(DX, DY) & C) | Uncovered;
   Erase(Uncovered);
   ShowOnScreen(A | Dest);
@@ -306,10 +320,12 @@ void TQtWindowBackend::SetRedraw(bool On) {
 }
 
 void TQtWindowBackend::PaintEvent(QWidget* W, const QRegion& Region) {
+  // The window went to a screen of another density: a new image, painted whole.
+  if (W->devicePixelRatioF() != FImage.devicePixelRatio()) ResizeImage();
   if (!FInvalid.isEmpty() && FRedraw) Update();
   QPainter P(W);
   P.setClipRegion(Region);
-  P.drawImage(FClient.topLeft(), FImage, QRect(QPoint(0, 0), FClient.size()));
+  P.drawImage(FClient.topLeft(), FImage);
   if (FBorder == bsSingle) qDrawWinPanel(&P, W->rect(), W->palette(), true, nullptr);
   if (FBars == ssBoth) {
     const int Ext = SystemMetric(smCxVScroll);
@@ -318,9 +334,12 @@ void TQtWindowBackend::PaintEvent(QWidget* W, const QRegion& Region) {
   }
   // The caret inverts what lies under it; the image itself never holds it.
   if (CaretShown() && FBlinkOn) {
-    const QRect R = CaretRect() & FImage.rect() & QRect(QPoint(0, 0), FClient.size());
+    const QRect R = CaretRect() & ImageRect();
     if (!R.isEmpty()) {
-      QImage Under = FImage.copy(R);
+      const qreal Dpr = FImage.devicePixelRatio();
+      QImage Under =
+          FImage.copy(QRectF(QPointF(R.topLeft()) * Dpr, QSizeF(R.size()) * Dpr).toRect());
+      Under.setDevicePixelRatio(Dpr);
       Under.invertPixels();
       P.drawImage(R.topLeft() + FClient.topLeft(), Under);
     }
@@ -334,15 +353,18 @@ void TQtWindowBackend::DrawPreedit(QPainter& P) {
   // text, never holds it.
   const QRect Cell = ImeCellRect();
   const int N = static_cast<int>(FPreedit.size());
-  QImage Strip(QSize(std::max(1, N * FImeCellWidth), Cell.height() + 1), QImage::Format_RGB32);
+  const QSize Size(std::max(1, N * FImeCellWidth), Cell.height() + 1);
+  const qreal Dpr = FImage.devicePixelRatio();
+  QImage Strip((QSizeF(Size) * Dpr).toSize(), QImage::Format_RGB32);
+  Strip.setDevicePixelRatio(Dpr);
   TQtCanvas C(Strip, nullptr);
   C.Font = FImeFont;
   C.Brush.Color = FControl->Color();
-  C.TextOutCells(TRect{0, 0, Strip.width(), Strip.height()}, 0, 0, etoOpaque, FPreedit,
+  C.TextOutCells(TRect{0, 0, Size.width(), Size.height()}, 0, 0, etoOpaque, FPreedit,
                  FImeCellWidth);
   C.Pen.Color = FImeFont.Color();
   C.MoveTo(0, Cell.height());
-  C.LineTo(Strip.width(), Cell.height());
+  C.LineTo(Size.width(), Cell.height());
   P.setClipRect(FClient);
   P.drawImage(Cell.topLeft() + FClient.topLeft(), Strip);
 }
@@ -418,8 +440,8 @@ void TQtWindowBackend::SetStyle(TBorderStyle Border, TScrollStyle Bars) {
   Layout();
   ResizeImage();
   // A window made anew with other styles is painted anew.
-  Erase(QRegion(FImage.rect()));
-  FInvalid = QRegion(FImage.rect());
+  Erase(QRegion(ImageRect()));
+  FInvalid = QRegion(ImageRect());
   if (FWidget) FWidget->update();
 }
 

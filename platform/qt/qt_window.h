@@ -47,7 +47,7 @@ class TQtWindowBackend : public TWindowBackend {
 
   // The widget (null once Qt destroyed it with its parent).
   QWidget* Widget() const;
-  // What the window shows, in client coordinates.
+  // What the window shows, in client coordinates times the screen's device pixel ratio.
   const QImage& Image() const { return FImage; }
   // The client area inside the border and scroll bars, in widget coordinates.
   QRect ClientArea() const { return FClient; }
@@ -72,6 +72,8 @@ class TQtWindowBackend : public TWindowBackend {
 
   void Layout();
   void ResizeImage();
+  // The image's area in client coordinates.
+  QRect ImageRect() const;
   void ShowOnScreen(const QRect& ClientRect);
   void ShowCaretArea();
   void RestartBlink();
@@ -100,6 +102,7 @@ class TQtWindowBackend : public TWindowBackend {
   TCustomControl* FControl;
   QPointer<TQtControlWidget> FWidget;
   QImage FImage;
+  QSize FImageSize;  // in client coordinates
   std::unique_ptr<TQtCanvas> FCanvas;
   QRegion FInvalid;
   QRect FClient;
