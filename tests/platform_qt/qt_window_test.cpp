@@ -323,6 +323,38 @@ TEST_F(QtWindowTest, ImeResultComesAsCp932ThenAsBytesUnlessDropped) {
   EXPECT_EQ(Control->Log, (std::vector<std::string>{"Ime " + Bytes}));
 }
 
+TEST_F(QtWindowTest, KeyTextThatIsNotOneBytePerCharacterComesAsAnImeResult) {
+  struct Case {
+    const char* Utf8;
+    std::string Bytes;
+  } Cases[] = {{"語", Utf8ToCp932("語")}, {"€", "&#8364;"}};
+  for (const Case& C : Cases) {
+    Control->Log.clear();
+    QKeyEvent K(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(C.Utf8));
+    Send(&K);
+    std::vector<std::string> Want{"Ime " + C.Bytes};
+    for (unsigned char B : C.Bytes) Want.push_back("Char " + std::to_string(B));
+    EXPECT_EQ(Control->Log, Want) << C.Utf8;
+  }
+}
+
+TEST_F(QtWindowTest, CompositionIsKeptAtThePlacedCellAndAnsweredToTheInputMethod) {
+  Window->SetStyle(bsSingle, ssNone);
+  ASSERT_TRUE(Window->SetImeComposition(TFont(), 30, 17, 8, 15));
+  const QPoint Client = Window->ClientArea().topLeft();
+  EXPECT_EQ(Widget->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+            QRect(Client + QPoint(30, 17), QSize(8, 15)));
+  // a commit with a new composition after it: the result first, then the composition
+  QInputMethodEvent E(QString::fromUtf8("か"), {});
+  E.setCommitString("x");
+  Send(&E);
+  EXPECT_EQ(Control->Log, (std::vector<std::string>{"Ime x", "Char 120"}));
+  EXPECT_EQ(Window->Preedit(), Utf8ToCp932("か"));
+  QInputMethodEvent Cancel;
+  Send(&Cancel);
+  EXPECT_EQ(Window->Preedit(), "");
+}
+
 TEST_F(QtWindowTest, MouseArrivesInClientCoordinatesWithShiftBits) {
   Window->SetStyle(bsSingle, ssNone);  // the client area starts inside the border
   Control->Log.clear();
