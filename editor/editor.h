@@ -437,7 +437,7 @@ class TEditor : public TCustomControl {
   // number of rows written.
   int CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr);
   // Repaints after Old rows at First became New rows: the rows below move, the new ones are
-  // drawn (and the row after them, whose end mark may have changed).
+  // drawn (and the row after the end, whose end mark may have changed).
   void RepaintRows(int First, int Old, int New);
   // Puts the caret at byte Off of the text from row Row on (CR LF between lines); past the
   // end of a row without a line break the missing columns count as spaces.

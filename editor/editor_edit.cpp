@@ -103,9 +103,18 @@ int TEditor::CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr)
                                 : (Old.First > 0 ? GetRowAttr(Old.First - 1) : raHardBreak);
     if (Before != raWrapped) L.Delete(Last);
   }
-  FRows->Replace(Old.First, Old.Rows, L);
+  // The change notification comes when the step is kept: a handler that raises then leaves
+  // the text and its undo history in step.
+  FRows->BeginUpdate();
+  try {
+    FRows->Replace(Old.First, Old.Rows, L);
+  } catch (...) {
+    FRows->EndUpdate();
+    throw;
+  }
   U->RowCount = L.Count();
   U.Keep();
+  FRows->EndUpdate();
   return L.Count();
 }
 
@@ -116,7 +125,9 @@ void TEditor::RepaintRows(int First, int Old, int New) {
     return;
   }
   if (New != Old) ScrollRowsBelow(First + std::min(Old, New), New - Old);
-  InvalidateRows(First, First + New);
+  // the row after the end shows the end-of-text mark when the text ends with a line break
+  const int Last = First + New - (First + New < FRows->Count() ? 1 : 0);
+  if (Last >= First) InvalidateRows(First, Last);
 }
 
 void TEditor::PlaceCaretAt(int Row, long long Off) {
@@ -300,15 +311,22 @@ void TEditor::InsertLineBreak() {
     U->RowCount = 1;
     U->LastAttr = raWrapped;
     U->Text = GetRow(R - 1);
-    FRows->PutObject(R - 1, raHardBreak);
+    FRows->BeginUpdate();
+    try {
+      FRows->PutObject(R - 1, raHardBreak);
+    } catch (...) {
+      FRows->EndUpdate();
+      throw;
+    }
     U.Keep();
+    FRows->EndUpdate();
     if (!FLines->Updating()) InvalidateRows(R - 1, R - 1);
     return;
   }
   if (R >= N) {
     // on the row after the end: a new empty last line
     const TSpan Old = Span(R, R - 1);
-    const int New = CommitSpan(Old, "\r\n", raHardBreak);
+    const int New = CommitSpan(Old, "", raHardBreak);
     RepaintRows(R, 0, New);
     SetCaretRow(R + 1);
     SetCaretCol(0);

@@ -92,13 +92,22 @@ void TEditorUndoObj::Apply(TUndoDataList& List, bool IsRedo) {
   TUnderLineHidden UnderLineHidden(E);
   TCaretHidden CaretHidden(E);
   const int OldCount = Inverse->RowCount;
-  Rows.Replace(Row, OldCount, L);
   const int New = L.Count();
+  // One change notification, after the lists are settled: a handler that raises leaves the
+  // text and both lists in step.
+  Rows.BeginUpdate();
+  try {
+    Rows.Replace(Row, OldCount, L);
+  } catch (...) {
+    Rows.EndUpdate();
+    throw;
+  }
   Inverse->RowCount = New;
   // Redo records its inverse as a new undo step that keeps the redo list.
   Target.push_back(std::move(Inverse));
   if (IsRedo && static_cast<int>(FUndoList.size()) > FMaxCount) DeleteUndoData(FUndoList, 0);
   List.pop_back();
+  Rows.EndUpdate();
 
   // The text and both lists are settled; what follows only paints and places the caret.
   if (std::max(OldCount, New) > E.FRowsPerPage) {
