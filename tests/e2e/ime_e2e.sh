@@ -14,6 +14,7 @@ for tool in ibus ibus-daemon dbus-launch gsettings; do
 done
 
 source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/editor_e2e_lib.sh"
 # ibus is asked to leave before the rest is stopped
 ime_cleanup() {
   [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && timeout 5 ibus exit >/dev/null 2>&1 || true
@@ -37,22 +38,8 @@ anthy_on() {
 }
 wait_for 30 anthy_on || fail "ibus did not take the anthy engine"
 
-mkdir "$tmp/bin" "$tmp/work"
-cp "$zorvane" "$tmp/bin/zorvane"
-cd "$tmp/work"
-printf 'ab\r\n' >'PRO[-1]'
-: >PROXX
-: >PROZZ
-
-QT_IM_MODULE=ibus "$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
-zpid=$!
-pids+=($zpid)
-e2e_find_window
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-px() { echo $((($1 * WIDTH + 300) / 601)); }
-menu_h=$((HEIGHT - $(px 377)))
-row0_y=$((menu_h + 2 + 2 + 3))
+printf 'ab\r\n' >"$tmp/page"
+editor_start "$zorvane" "$tmp/page" QT_IM_MODULE=ibus
 # the first row of the view in a shot of the window, from the left margin to well right of "ab"
 band="$(px 380)x$(px 12)+$(px 5)+$((menu_h + 4))"
 brightness() { convert "$1" -crop "$band" -colorspace Gray -format '%[fx:mean]' info:; }
@@ -81,13 +68,7 @@ xdotool key Return
 sleep 1
 import -window root "$out/e2e_ime_committed.png"
 
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
-
+editor_stop
 printf 'ab\x93\xfa\x96\x7b\r\n' >"$tmp/want"  # ab日本 in CP932, once
-cmp -s 'PRO[-1]' "$tmp/want" || {
-  od -c 'PRO[-1]' | head
-  fail "PRO[-1] is not ab日本"
-}
+page_is "$tmp/want"
 echo "PASS"

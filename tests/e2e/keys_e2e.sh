@@ -9,28 +9,15 @@ out="$2"
 mkdir -p "$out"
 
 source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/editor_e2e_lib.sh"
 e2e_start_display
 
-mkdir "$tmp/bin" "$tmp/work"
-cp "$zorvane" "$tmp/bin/zorvane"
-cd "$tmp/work"
 # sixty short lines, one row each: l00 .. l59
-for i in $(seq -w 0 59); do printf 'l%s\r\n' "$i"; done >'PRO[-1]'
-: >PROXX
-: >PROZZ
+for i in $(seq -w 0 59); do printf 'l%s\r\n' "$i"; done >"$tmp/page"
+editor_start "$zorvane" "$tmp/page"
 
-"$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
-zpid=$!
-pids+=($zpid)
-e2e_find_window
-sleep 1
-eval "$(xdotool getwindowgeometry --shell "$win")"
-# laid out for 120 pixels per inch, 601 wide there; the editor fills the top 281 pixels
-px() { echo $((($1 * WIDTH + 300) / 601)); }
-menu_h=$((HEIGHT - $(px 377)))
-row0_y=$((menu_h + 2 + 2 + 3))  # inside the first row of the view whatever the font
-margin_x=$(px 5)                # the left margin: column 0
-far_x=$(px 400)                 # well right of every row's end
+margin_x=$(px 5) # the left margin: column 0
+far_x=$(px 400)  # well right of every row's end
 # the vertical bar's down arrow, in the editor's bottom-right corner inside its border
 arrow_x=$(($(px 601) - 2 - 5))
 arrow_y=$((menu_h + $(px 281) - 2 - 5))
@@ -79,21 +66,11 @@ key ctrl+a ctrl+c
 clip_is() { [ "$(xclip -o -selection clipboard 2>/dev/null | head -3)" = "$(printf 'D\nSQ語\nl01')" ]; }
 wait_for 10 clip_is || fail "clipboard after Ctrl+A Ctrl+C: $(xclip -o -selection clipboard | head -3)"
 
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
-
-want="$tmp/want"
+editor_stop
 {
   printf 'D\r\nSQ\x8c\xea\r\nl01\r\nl02\r\nWl03\r\n'  # 語 in CP932
   for i in $(seq -w 4 59); do printf 'l%s\r\n' "$i"; done
   printf 'l00 xyz\r\n'
-} >"$want"
-cmp -s 'PRO[-1]' "$want" || {
-  echo "--- PRO[-1]"
-  od -c 'PRO[-1]' | head -20
-  echo "--- wanted"
-  od -c "$want" | head -20
-  fail "PRO[-1] differs"
-}
+} >"$tmp/want"
+page_is "$tmp/want"
 echo "PASS"

@@ -1,42 +1,24 @@
 // The editor on a high-density screen (run with QT_SCALE_FACTOR=2): the window's image holds
 // device pixels, so glyphs are drawn sharp, and the caret, the selection and scrolled rows
 // land where they belong.
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QImage>
-#include <QWidget>
-#include <memory>
 #include <string>
 
-#include "editor/editor.h"
 #include "editor/editor_strings.h"
+#include "editor_qt_test_support.h"
 #include "platform/codepage.h"
 #include "platform/qt/qt_font.h"
-#include "platform/qt/qt_window.h"
 
 namespace {
 
-class EditorDensityQtTest : public ::testing::Test {
+class EditorDensityQtTest : public EditorQtTest {
  protected:
   void SetUp() override {
-    E = std::make_unique<TEditor>();
-    Widget = AttachQtWindow(*E);
-    Widget->resize(601, 281);
+    EditorQtTest::SetUp();
     E->SetBorderStyle(bsNone);
-    TFont F = E->Font();
-    F.SetName("FixedSys");
-    F.SetHeight(-15);
-    F.SetColor(clBlack);
-    E->SetFont(F);
-    Widget->show();
-    Widget->activateWindow();
-    Widget->setFocus();
     QApplication::processEvents();
-    Window = QtWindowOf(*E);
     if (Widget->devicePixelRatioF() != 2.0) GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
   }
-  void TearDown() override { E.reset(); }
 
   // The device pixels of a client rectangle.
   static QRect Device(const QRect& R) { return QRect(R.topLeft() * 2, R.size() * 2); }
@@ -51,19 +33,10 @@ class EditorDensityQtTest : public ::testing::Test {
       }
     return N;
   }
-  QRect Cells(int Row, int Col, int Count) const {
-    return QRect(E->LeftMargin() + (Col - E->LeftCol()) * E->CharWidth(),
-                 E->TopMargin() + (Row - E->TopRow()) * E->RowPitch(), Count * E->CharWidth(),
-                 E->CharHeight());
-  }
   void Repaint() {
     E->Invalidate();
     E->Update();
   }
-
-  std::unique_ptr<TEditor> E;
-  QWidget* Widget = nullptr;
-  TQtWindowBackend* Window = nullptr;
 };
 
 TEST_F(EditorDensityQtTest, GlyphsAreDrawnInDevicePixels) {

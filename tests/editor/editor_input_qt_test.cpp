@@ -1,42 +1,23 @@
 // The editor in its Qt window, fed Qt's own input-method and key events: the composition
 // drawn at the caret and gone again, the result inserted once, ReadOnly, the cursor
 // rectangle the input method asks for, and double-byte text arriving as a key event.
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QWidget>
-#include <memory>
 #include <string>
 
-#include "editor/editor.h"
 #include "editor/editor_strings.h"
+#include "editor_qt_test_support.h"
 #include "platform/codepage.h"
-#include "platform/qt/qt_window.h"
 
 namespace {
 
-class EditorInputQtTest : public ::testing::Test {
+class EditorInputQtTest : public EditorQtTest {
  protected:
-  EditorInputQtTest() {
-    E = std::make_unique<TEditor>();
-    Widget = AttachQtWindow(*E);
-    Widget->resize(601, 281);
+  void SetUp() override {
+    EditorQtTest::SetUp();
     E->SetScrollBars(ssVertical);
-    TFont F = E->Font();
-    F.SetName("FixedSys");
-    F.SetHeight(-15);
-    F.SetColor(clBlack);
-    E->SetFont(F);
-    Widget->show();
-    Widget->activateWindow();
-    Widget->setFocus();
-    QApplication::processEvents();
-    Window = QtWindowOf(*E);
   }
-  ~EditorInputQtTest() override { E.reset(); }
 
   void Send(QEvent& Ev) { QApplication::sendEvent(Widget, &Ev); }
   void Compose(const QString& Preedit, const QString& Commit = QString()) {
@@ -52,10 +33,7 @@ class EditorInputQtTest : public ::testing::Test {
   static std::string Sjis(const char* Utf8) { return Utf8ToCp932(Utf8); }
   // The caret's cell in widget coordinates.
   QRect CaretCell() const {
-    const QPoint Client = Window->ClientArea().topLeft();
-    return QRect(Client.x() + (E->CaretCol() - E->LeftCol()) * E->CharWidth() + E->LeftMargin(),
-                 Client.y() + (E->CaretRow() - E->TopRow()) * E->RowPitch() + E->TopMargin(),
-                 E->CharWidth(), E->CharHeight());
+    return Cells(E->CaretRow(), E->CaretCol(), 1).translated(Window->ClientArea().topLeft());
   }
   // Pixels of the window's row Y from X over N pixels that have the colour C.
   static int CountOnRow(const QImage& I, int X, int Y, int N, QRgb C) {
@@ -70,10 +48,6 @@ class EditorInputQtTest : public ::testing::Test {
       K += R.width() - CountOnRow(I, R.left(), Y, R.width(), qRgb(255, 255, 255));
     return K;
   }
-
-  std::unique_ptr<TEditor> E;
-  QWidget* Widget = nullptr;
-  TQtWindowBackend* Window = nullptr;
 };
 
 TEST_F(EditorInputQtTest, CompositionIsDrawnUnderlinedAtTheCaretAndNeverStored) {
