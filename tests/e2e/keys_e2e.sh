@@ -61,14 +61,16 @@ sleep 0.3
 click_at "$margin_x" "$row0_y"
 type_text "W"
 import -window root "$out/e2e_keys.png"
-# 7. Ctrl+A and Ctrl+C put the whole page on the clipboard, with LF line ends
+# 7. Ctrl+X cuts that row's text; Ctrl+V puts it before the row above
+key Home shift+End ctrl+x Up ctrl+v
+# 8. Ctrl+A and Ctrl+C put the whole page on the clipboard, with LF line ends
 key ctrl+a ctrl+c
 clip_is() { [ "$(xclip -o -selection clipboard 2>/dev/null | head -3)" = "$(printf 'D\nSQ語\nl01')" ]; }
 wait_for 10 clip_is || fail "clipboard after Ctrl+A Ctrl+C: $(xclip -o -selection clipboard | head -3)"
 
 editor_stop
 {
-  printf 'D\r\nSQ\x8c\xea\r\nl01\r\nl02\r\nWl03\r\n'  # 語 in CP932
+  printf 'D\r\nSQ\x8c\xea\r\nl01\r\nWl03l02\r\n\r\n'  # 語 in CP932
   for i in $(seq -w 4 59); do printf 'l%s\r\n' "$i"; done
   printf 'l00 xyz\r\n'
 } >"$tmp/want"
