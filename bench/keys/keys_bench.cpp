@@ -47,6 +47,10 @@ TTiming Time(const std::function<void()>& Fn, int Calls, int Rounds) {
   return T;
 }
 
+// Paints and shows what the last key event left marked, in each widget: the real way from
+// a key to the screen, where each editor repaints only what it changed.
+void Show() { QApplication::processEvents(); }
+
 void Press(QWidget* W, int Key, const QString& Text, bool Repeat) {
   QKeyEvent E(QEvent::KeyPress, Key, Qt::NoModifier, Text, Repeat);
   QApplication::sendEvent(W, &E);
@@ -83,14 +87,12 @@ int main(int argc, char** argv) {
   W->show();
   W->activateWindow();
   W->setFocus();
-  const QRect Client = QtWindowOf(E)->ClientArea();
 
   QPlainTextEdit Peer;
   Peer.setFont(ToQFont(F));
   Peer.resize(601, 281);
   Peer.show();
   QApplication::processEvents();
-  QWidget* PeerView = Peer.viewport();
   // The editor keeps the view on its caret only while it has the focus, as in the window.
   W->activateWindow();
   W->setFocus();
@@ -107,13 +109,13 @@ int main(int argc, char** argv) {
   const TTiming OursType = Time(
       [&] {
         Press(W, Qt::Key_X, "x", false);
-        W->repaint(Client);
+        Show();
       },
       Calls, Rounds);
   const TTiming PeerType = Time(
       [&] {
         Press(&Peer, Qt::Key_X, "x", false);
-        PeerView->repaint();
+        Show();
       },
       Calls, Rounds);
 
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
   const TTiming OursDown = Time(
       [&] {
         Press(W, Qt::Key_Down, QString(), true);
-        W->repaint(Client);
+        Show();
       },
       Calls, Rounds);
   const int OursRows = E.CaretRow();
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
   const TTiming PeerDown = Time(
       [&] {
         Press(&Peer, Qt::Key_Down, QString(), true);
-        PeerView->repaint();
+        Show();
       },
       Calls, Rounds);
   const int PeerRows = Peer.textCursor().blockNumber();
