@@ -569,8 +569,11 @@ void TQtWindowBackend::KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool Auto
   const int Key = QtKeyToVirtualKey(QtKey);
   const int Shift = QtShiftState(Mods);
   if (Key) Dispatch([&] { FControl->WMKeyDown(Key, Shift, AutoRepeat); });
-  // The typed text follows its key as CP932 character bytes; Delete types nothing.
-  if (Text.isEmpty() || QtKey == Qt::Key_Delete || !FWidget) return;
+  // The typed text follows its key as CP932 character bytes. Delete types nothing, and a
+  // key held with Alt or the logo key is a command to the desktop, not a character.
+  if (Text.isEmpty() || QtKey == Qt::Key_Delete || (Mods & (Qt::AltModifier | Qt::MetaModifier)) ||
+      !FWidget)
+    return;
   const std::string Bytes = Utf8ToCp932Ref(Text.toStdString());
   // A double-byte character (an on-screen keyboard, a compose sequence, a program typing),
   // or one CP932 lacks, is not one byte per character: it comes in whole, as an input

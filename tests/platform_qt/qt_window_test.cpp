@@ -278,11 +278,12 @@ TEST_F(QtWindowTest, KeysArriveAsVirtualKeysThenCharacterBytes) {
   QKeyEvent ShiftLeft(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier, QString(), true);
   QKeyEvent Del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
   QKeyEvent Kana(QEvent::KeyPress, 0, Qt::NoModifier, "ｱ");
+  QKeyEvent AltX(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier, "x");  // no character
   QKeyEvent Up(QEvent::KeyRelease, Qt::Key_Left, Qt::ControlModifier);
-  for (QEvent* E : std::vector<QEvent*>{&A, &ShiftLeft, &Del, &Kana, &Up}) Send(E);
+  for (QEvent* E : std::vector<QEvent*>{&A, &ShiftLeft, &Del, &Kana, &AltX, &Up}) Send(E);
   EXPECT_EQ(Control->Log,
             (std::vector<std::string>{"KeyDown 65 0", "Char 97", "KeyDown 37 1 repeat",
-                                      "KeyDown 46 0", "Char 177", "KeyUp 37 4"}));
+                                      "KeyDown 46 0", "Char 177", "KeyDown 88 2", "KeyUp 37 4"}));
 }
 
 TEST_F(QtWindowTest, TabReachesTheControlOnlyWhenItAsks) {
