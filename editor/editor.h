@@ -14,6 +14,7 @@
 
 class TEditorStrings;
 class TEditorUndoObj;
+class TPendingUndo;
 
 // How a row ends; kept as the row's object in the row list.
 enum TRowAttr : int {
@@ -436,6 +437,9 @@ class TEditor : public TCustomControl {
   // getting EndAttr; records the undo step (its before-image is the span) and answers the
   // number of rows written.
   int CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr);
+  // Replaces Count rows at Row by New and keeps the undo step U being recorded for it; the
+  // change notification comes last, so a handler that raises leaves text and history in step.
+  void ReplaceRows(TPendingUndo& U, int Row, int Count, const TStringList& New);
   // Repaints after Old rows at First became New rows: the rows below move, the new ones are
   // drawn (and the row after the end, whose end mark may have changed).
   void RepaintRows(int First, int Old, int New);

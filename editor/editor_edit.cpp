@@ -103,19 +103,21 @@ int TEditor::CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr)
                                 : (Old.First > 0 ? GetRowAttr(Old.First - 1) : raHardBreak);
     if (Before != raWrapped) L.Delete(Last);
   }
-  // The change notification comes when the step is kept: a handler that raises then leaves
-  // the text and its undo history in step.
+  U->RowCount = L.Count();
+  ReplaceRows(U, Old.First, Old.Rows, L);
+  return L.Count();
+}
+
+void TEditor::ReplaceRows(TPendingUndo& U, int Row, int Count, const TStringList& New) {
   FRows->BeginUpdate();
   try {
-    FRows->Replace(Old.First, Old.Rows, L);
+    FRows->Replace(Row, Count, New);
   } catch (...) {
     FRows->EndUpdate();
     throw;
   }
-  U->RowCount = L.Count();
   U.Keep();
   FRows->EndUpdate();
-  return L.Count();
 }
 
 void TEditor::RepaintRows(int First, int Old, int New) {
@@ -225,7 +227,7 @@ void TEditor::ClearSelection() {
 void TEditor::InsertBlock(const std::string& S) {
   TCaretHidden CaretHidden(*this);
   const int N = FRows->Count();
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   const int B = ByteOfCol(R, FCaretCol);
   const int First = B == 0 ? EditStartRow(R) : R;
   const TSpan Old = R < N ? Span(First, LineEndRow(R)) : Span(R, R - 1);
@@ -261,8 +263,8 @@ void TEditor::InsertText(const std::string& S) {
     return;
   }
   TCaretHidden CaretHidden(*this);
-  const int R = FCaretRow;
   const int N = FRows->Count();
+  const int R = std::min(FCaretRow, N);
   const std::string T = GetRow(R);
   const size_t B = static_cast<size_t>(ByteOfCol(R, FCaretCol));
   std::string New = T;
@@ -302,7 +304,7 @@ void TEditor::InsertLineBreak() {
   TUnderLineHidden UnderLineHidden(*this);
   TCaretHidden CaretHidden(*this);
   const int N = FRows->Count();
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   // At the start of a row that a double-byte character pushed down, the cut becomes a break.
   if (FCaretCol == 0 && R > 0 && R < N && GetRowAttr(R - 1) == raWrapped &&
       RowWidth(R - 1) < FWrapByte) {
@@ -376,8 +378,9 @@ void TEditor::DeleteLeft() {
     SetCaretCol(FCaretCol - 1);
     return;
   }
+  TUnderLineHidden UnderLineHidden(*this);
   TCaretHidden CaretHidden(*this);
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   int C = FCaretCol;
   const std::string T = GetRow(R);
   const std::string M = GetColumnMap(T);
@@ -447,8 +450,9 @@ void TEditor::DeleteRight() {
     return;
   }
   const int N = FRows->Count();
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   if (R >= N) return;
+  TUnderLineHidden UnderLineHidden(*this);
   TCaretHidden CaretHidden(*this);
   int C = FCaretCol;
   const std::string T = GetRow(R);
