@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -35,6 +36,43 @@ QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height(
 bool IsNone(const TRect& R) { return R == TRect{}; }
 }  // namespace
 
+// A scroll bar that repaints only when what it shows changes. In a long text most scroll
+// steps do not move the thumb by a single pixel, and drawing the bar costs more than
+// scrolling the text.
+class TQtScrollBar : public QScrollBar {
+ public:
+  TQtScrollBar(Qt::Orientation O, QWidget* Parent) : QScrollBar(O, Parent) {}
+
+ protected:
+  void sliderChange(SliderChange Change) override {
+    if (Change == SliderValueChange && Look() == FShown) return;
+    QScrollBar::sliderChange(Change);
+  }
+  void paintEvent(QPaintEvent* E) override {
+    FShown = Look();
+    QScrollBar::paintEvent(E);
+  }
+
+ private:
+  // The thumb's place, and whether the bar stands at either end (the arrows may show it).
+  struct TLook {
+    QRect Thumb;
+    bool AtMin = false, AtMax = false;
+    bool operator==(const TLook& O) const {
+      return Thumb == O.Thumb && AtMin == O.AtMin && AtMax == O.AtMax;
+    }
+  };
+  TLook Look() const {
+    QStyleOptionSlider Opt;
+    initStyleOption(&Opt);
+    return TLook{
+        style()->subControlRect(QStyle::CC_ScrollBar, &Opt, QStyle::SC_ScrollBarSlider, this),
+        sliderPosition() == minimum(), sliderPosition() == maximum()};
+  }
+
+  TLook FShown;
+};
+
 // The widget only forwards; the backend owns all state, so the control's canvas stays valid
 // even when Qt destroys the widget with its parent.
 class TQtControlWidget : public QWidget {
@@ -46,8 +84,8 @@ class TQtControlWidget : public QWidget {
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
-    VBar = new QScrollBar(Qt::Vertical, this);
-    HBar = new QScrollBar(Qt::Horizontal, this);
+    VBar = new TQtScrollBar(Qt::Vertical, this);
+    HBar = new TQtScrollBar(Qt::Horizontal, this);
     VBar->hide();
     HBar->hide();
     VBar->setFocusPolicy(Qt::NoFocus);

@@ -273,6 +273,51 @@ TEST_F(QtWindowTest, ScrollBarsMapTheRangeAndReportUserMoves) {
   EXPECT_EQ(Bar->value(), 4);  // the thumb stands where the control put it
 }
 
+// Counts the paint events of one widget.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* E) override {
+    Paints += E->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+TEST_F(QtWindowTest, ScrollBarRepaintsOnlyWhenItsThumbOrEndsChange) {
+  Window->SetStyle(bsNone, ssVertical);
+  QScrollBar* Bar = Window->ScrollBar(sbVertical);
+  TPaintCounter Counter;
+  Bar->installEventFilter(&Counter);
+  struct Case {
+    int Pos;
+    bool Repaints;
+  } Cases[] = {
+      {5000, true},   // a page of 10 rows in 10,000: the thumb is a few pixels high
+      {5001, false},  // less than a pixel of its track
+      {5000, false}, {9000, true}, {0, true},  // at the top: the up arrow may show it
+      {1, true},
+  };
+  for (const Case& C : Cases) {
+    Window->SetScrollBar(sbVertical, 0, 10000, 10, C.Pos, true);
+    QApplication::processEvents();
+    Counter.Paints = 0;
+    Window->SetScrollBar(sbVertical, 0, 10000, 10, C.Pos, true);  // settled: nothing changed
+    QApplication::processEvents();
+    EXPECT_EQ(Counter.Paints, 0) << C.Pos;
+  }
+  Window->SetScrollBar(sbVertical, 0, 10000, 10, 0, true);
+  QApplication::processEvents();
+  for (const Case& C : Cases) {
+    Counter.Paints = 0;
+    Window->SetScrollBar(sbVertical, 0, 10000, 10, C.Pos, true);
+    QApplication::processEvents();
+    EXPECT_EQ(Counter.Paints > 0, C.Repaints) << C.Pos;
+    EXPECT_EQ(Bar->value(), C.Pos);
+  }
+}
+
 TEST_F(QtWindowTest, KeysArriveAsVirtualKeysThenCharacterBytes) {
   QKeyEvent A(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
   QKeyEvent ShiftLeft(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier, QString(), true);
