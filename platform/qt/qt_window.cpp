@@ -4,6 +4,7 @@
 
 #include <qdrawutil.h>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -108,13 +109,16 @@ class TQtControlWidget : public QWidget {
       auto* K = static_cast<QKeyEvent*>(E);
       // Tab reaches the control only when it asks for it; otherwise it moves the focus on
       // and is used up, as the host's dialog keys are.
-      if ((K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab) &&
-          !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (FBackend->WantsTab()) {
+      const bool Plain = !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      const bool Return = K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter;
+      if ((K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab) && Plain) {
+        if (FBackend->WantsKeys(dlgcWantTab)) {
           keyPressEvent(K);
         } else {
           focusNextPrevChild(K->key() == Qt::Key_Tab && !(K->modifiers() & Qt::ShiftModifier));
         }
+        R = true;
+      } else if (Return && Plain && !FBackend->WantsKeys(dlgcWantAllKeys) && HostTakes(*K)) {
         R = true;
       } else {
         R = QWidget::event(E);
@@ -127,6 +131,17 @@ class TQtControlWidget : public QWidget {
   }
   void paintEvent(QPaintEvent* E) override {
     if (FBackend) FBackend->PaintEvent(this, E->region());
+  }
+  // Return the control does not ask for goes to its window first, as to a dialog whose
+  // default button takes it; a window that leaves it alone leaves it to the control.
+  bool HostTakes(const QKeyEvent& K) {
+    QWidget* Host = window();
+    if (Host == this) return false;
+    QKeyEvent Copy(K.type(), K.key(), K.modifiers(), K.text(), K.isAutoRepeat(),
+                   static_cast<ushort>(K.count()));
+    // accepted unless a handler ignores it, as Qt delivers key events
+    QApplication::sendEvent(Host, &Copy);
+    return Copy.isAccepted();
   }
   void resizeEvent(QResizeEvent*) override {
     if (FBackend) FBackend->ResizeEvent();
@@ -596,10 +611,10 @@ void TQtWindowBackend::FocusOut() {
   Dispatch([&] { FControl->WMKillFocus(); });
 }
 
-bool TQtWindowBackend::WantsTab() {
+bool TQtWindowBackend::WantsKeys(int DlgCode) {
   int Code = 0;
   Dispatch([&] { Code = FControl->WMGetDlgCode(); });
-  return Code & dlgcWantTab;
+  return Code & DlgCode;
 }
 
 void TQtWindowBackend::KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool AutoRepeat,

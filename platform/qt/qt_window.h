@@ -97,7 +97,8 @@ class TQtWindowBackend : public TWindowBackend {
   void MouseRelease(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons,
                     Qt::MouseButton Button);
   void Wheel(int AngleDelta);
-  bool WantsTab();
+  // Whether the control asks for the keys of a dlgc... flag before its host takes them.
+  bool WantsKeys(int DlgCode);
 
   TCustomControl* FControl;
   QPointer<TQtControlWidget> FWidget;

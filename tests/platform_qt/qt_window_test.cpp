@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ class TStripes : public TPaintRecorder {
   bool ImeAnswer = true;
   bool ThrowOnKey = false;
   bool WantTab = true;
+  bool WantReturn = false;
 
   static TColor StripeColor(int Index) {
     static const TColor Colors[] = {clRed, clGreen, clBlue, clYellow, clAqua, clFuchsia};
@@ -71,7 +75,9 @@ class TStripes : public TPaintRecorder {
     Log.push_back("Up " + std::to_string(X) + "," + std::to_string(Y) + " " +
                   std::to_string(Shift));
   }
-  int WMGetDlgCode() override { return WantTab ? dlgcWantTab : 0; }
+  int WMGetDlgCode() override {
+    return (WantTab ? dlgcWantTab : 0) | (WantReturn ? dlgcWantAllKeys : 0);
+  }
   void WMVScroll(int Code, int Pos) override {
     Log.push_back("VScroll " + std::to_string(Code) + " " + std::to_string(Pos));
     if (Code == scLineDown) Backend()->SetScrollBar(sbVertical, 0, 20, 10, ++Top, true);
@@ -340,6 +346,29 @@ TEST_F(QtWindowTest, TabReachesTheControlOnlyWhenItAsks) {
   QKeyEvent Tab2(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
   Send(&Tab2);
   EXPECT_TRUE(Control->Log.empty());
+}
+
+TEST_F(QtWindowTest, ReturnGoesToTheHostsDefaultButtonUnlessTheControlAsks) {
+  for (bool Dialog : {true, false}) {
+    for (bool Wants : {false, true}) {
+      std::unique_ptr<QWidget> Host =
+          Dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+      auto* Button = new QPushButton("OK", Host.get());
+      int Clicks = 0;
+      QObject::connect(Button, &QPushButton::clicked, [&] { ++Clicks; });
+      if (Dialog) Button->setDefault(true);
+      TStripes Hosted;
+      Hosted.WantReturn = Wants;
+      QWidget* W = AttachQtWindow(Hosted, Host.get());
+      Host->show();
+      QKeyEvent Return(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(W, &Return);
+      const bool Reached =
+          std::find(Hosted.Log.begin(), Hosted.Log.end(), "KeyDown 13 0") != Hosted.Log.end();
+      EXPECT_EQ(Reached, Wants || !Dialog) << Dialog << Wants;
+      EXPECT_EQ(Clicks, Reached ? 0 : 1) << Dialog << Wants;
+    }
+  }
 }
 
 TEST_F(QtWindowTest, WheelNotchesScrollThreeLines) {
