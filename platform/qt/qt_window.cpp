@@ -136,11 +136,14 @@ class TQtControlWidget : public QWidget {
   // default button takes it; a window that leaves it alone leaves it to the control.
   bool HostTakes(const QKeyEvent& K) {
     QWidget* Host = window();
-    if (Host == this) return false;
+    // a host that hands the key back to its focus widget gets it once only
+    if (Host == this || FOffering) return false;
     QKeyEvent Copy(K.type(), K.key(), K.modifiers(), K.text(), K.isAutoRepeat(),
                    static_cast<ushort>(K.count()));
     // accepted unless a handler ignores it, as Qt delivers key events
+    FOffering = true;
     QApplication::sendEvent(Host, &Copy);
+    FOffering = false;
     return Copy.isAccepted();
   }
   void resizeEvent(QResizeEvent*) override {
@@ -202,6 +205,7 @@ class TQtControlWidget : public QWidget {
  private:
   TQtWindowBackend* FBackend;
   int FDepth = 0;
+  bool FOffering = false;
 };
 
 TQtWindowBackend::TQtWindowBackend(TCustomControl* Control, QWidget* Parent)
