@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -167,7 +168,7 @@ class TQtControlWidget : public QWidget {
     // The result first: a composition that goes on after it starts at the new caret.
     if (!E->commitString().isEmpty())
       FBackend->ImeCommit(Utf8ToCp932Ref(E->commitString().toStdString()));
-    if (FBackend) FBackend->ImePreedit(E->preeditString());
+    if (FBackend) FBackend->ImePreedit(E->preeditString(), E->attributes());
   }
   QVariant inputMethodQuery(Qt::InputMethodQuery Q) const override {
     if (!FBackend) return QWidget::inputMethodQuery(Q);
@@ -419,9 +420,21 @@ void TQtWindowBackend::DrawPreedit(QPainter& P) {
   C.Brush.Color = FControl->Color();
   C.TextOutCells(TRect{0, 0, Size.width(), Size.height()}, 0, 0, etoOpaque, FPreedit,
                  FImeCellWidth);
+  // The part being converted, in the selection's colours.
+  for (const auto& [From, To] : FPreeditMarked) {
+    if (From >= To) continue;
+    C.Brush.Color = clHighlight;
+    C.Font.SetColor(clHighlightText);
+    C.TextOutCells(TRect{0, 0, Size.width(), Size.height()}, From * FImeCellWidth, 0, etoNone,
+                   FPreedit.substr(From, To - From), FImeCellWidth);
+  }
   C.Pen.Color = FImeFont.Color();
   C.MoveTo(0, Cell.height());
   C.LineTo(Size.width(), Cell.height());
+  if (FPreeditCursor >= 0) {
+    C.MoveTo(FPreeditCursor * FImeCellWidth, 0);
+    C.LineTo(FPreeditCursor * FImeCellWidth, Cell.height());
+  }
   P.setClipRect(FClient);
   P.drawImage(Cell.topLeft() + FClient.topLeft(), Strip);
 }
@@ -650,10 +663,33 @@ void TQtWindowBackend::KeyRelease(int QtKey, Qt::KeyboardModifiers Mods) {
   if (Key) Dispatch([&] { FControl->WMKeyUp(Key, QtShiftState(Mods)); });
 }
 
-void TQtWindowBackend::ImePreedit(const QString& Text) {
-  std::string Bytes = Utf8ToCp932Ref(Text.toStdString());
-  if (Bytes == FPreedit) return;
+void TQtWindowBackend::ImePreedit(const QString& Text,
+                                  const QList<QInputMethodEvent::Attribute>& Attributes) {
+  // The CP932 byte where each UTF-16 position of Text starts, and one past the end.
+  std::vector<int> ByteAt(static_cast<size_t>(Text.size()) + 1, 0);
+  std::string Bytes;
+  for (qsizetype I = 0; I < Text.size();) {
+    const qsizetype N = Text.at(I).isHighSurrogate() && I + 1 < Text.size() ? 2 : 1;
+    Bytes += Utf8ToCp932Ref(Text.mid(I, N).toStdString());
+    for (qsizetype K = 1; K <= N; ++K) ByteAt[static_cast<size_t>(I + K)] = int(Bytes.size());
+    I += N;
+  }
+  auto At = [&](int Pos) {
+    return ByteAt[static_cast<size_t>(std::clamp(Pos, 0, int(Text.size())))];
+  };
+  std::vector<std::pair<int, int>> Marked;
+  int Cursor = -1;
+  for (const QInputMethodEvent::Attribute& A : Attributes) {
+    if (A.type == QInputMethodEvent::Cursor && A.length > 0) Cursor = At(A.start);
+    // the input method marks the part it is converting with a background of its own
+    if (A.type == QInputMethodEvent::TextFormat &&
+        A.value.value<QTextFormat>().toCharFormat().background().style() != Qt::NoBrush)
+      Marked.emplace_back(At(A.start), At(A.start + A.length));
+  }
+  if (Bytes == FPreedit && Marked == FPreeditMarked && Cursor == FPreeditCursor) return;
   FPreedit = std::move(Bytes);
+  FPreeditMarked = std::move(Marked);
+  FPreeditCursor = FPreedit.empty() ? -1 : Cursor;
   // The window shows its image again, with the new composition over it or none.
   ShowOnScreen(QRect(QPoint(0, 0), FClient.size()));
 }

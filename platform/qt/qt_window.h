@@ -4,11 +4,14 @@
 
 #include <QFont>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/control.h"
 
@@ -89,7 +92,8 @@ class TQtWindowBackend : public TWindowBackend {
   void FocusOut();
   void KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool AutoRepeat, const QString& Text);
   void KeyRelease(int QtKey, Qt::KeyboardModifiers Mods);
-  void ImePreedit(const QString& Text);
+  // The composition and its marks: Attributes of Qt's input-method event.
+  void ImePreedit(const QString& Text, const QList<QInputMethodEvent::Attribute>& Attributes);
   void ImeCommit(const std::string& Bytes);
   void DrawPreedit(QPainter& P);
   void MousePress(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons, bool Double);
@@ -127,6 +131,8 @@ class TQtWindowBackend : public TWindowBackend {
   int FImeCellWidth = 8;
   int FImeCellHeight = 16;
   std::string FPreedit;
+  std::vector<std::pair<int, int>> FPreeditMarked;  // byte ranges being converted
+  int FPreeditCursor = -1;                          // the input method's cursor, a byte
 };
 
 // Gives Control a window under Parent and answers its widget (owned by the control's

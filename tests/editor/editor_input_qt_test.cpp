@@ -4,11 +4,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextCharFormat>
 #include <string>
 
 #include "editor/editor_strings.h"
 #include "editor_qt_test_support.h"
 #include "platform/codepage.h"
+#include "platform/qt/qt_font.h"
 
 namespace {
 
@@ -75,6 +77,33 @@ TEST_F(EditorInputQtTest, CompositionIsDrawnUnderlinedAtTheCaretAndNeverStored) 
   EXPECT_EQ(CountOnRow(Shot, Cell.left(), UnderY, Width, Black), 0);
   EXPECT_EQ(Text(), "ab\r\n");
   EXPECT_FALSE(E->CanUndo());
+}
+
+TEST_F(EditorInputQtTest, CompositionShowsThePartBeingConvertedAndItsCursor) {
+  E->Lines().SetText("\r\n");
+  const QRect Cell = CaretCell();
+  const int CW = E->CharWidth();
+  QTextCharFormat Converting;
+  Converting.setBackground(Qt::darkBlue);  // the colour is the input method's; ours is used
+  QInputMethodEvent Ev(QString::fromUtf8("にほん"),
+                       {{QInputMethodEvent::TextFormat, 1, 2, Converting},
+                        {QInputMethodEvent::Cursor, 1, 1, QVariant()}});
+  Send(Ev);
+  const QImage Shot = Widget->grab().toImage();
+  const QRgb Marked = ToQColor(clHighlight).rgb();
+  auto MarkedIn = [&](int FromCol, int Cols) {
+    const QRect R(Cell.left() + FromCol * CW + 1, Cell.top(), Cols * CW - 1, E->CharHeight());
+    int N = 0;
+    for (int Y = R.top(); Y <= R.bottom(); ++Y)
+      N += CountOnRow(Shot, R.left(), Y, R.width(), Marked);
+    return N;
+  };
+  EXPECT_EQ(MarkedIn(0, 2), 0);  // に
+  EXPECT_GT(MarkedIn(2, 4), 0);  // ほん
+  // the cursor: a line down the cells before ほ
+  for (int Y = Cell.top(); Y < Cell.top() + E->CharHeight(); ++Y)
+    EXPECT_EQ(Shot.pixel(Cell.left() + 2 * CW, Y), qRgb(0, 0, 0)) << Y;
+  EXPECT_EQ(Text(), "\r\n");
 }
 
 TEST_F(EditorInputQtTest, ResultIsInsertedOnceAndUndoneInOneStep) {
