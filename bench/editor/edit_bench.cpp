@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
 #endif
   std::system(("rm -rf '" + std::string(Dir) + "'").c_str());
 
-  std::printf("%-34s %12s %12s %10s\n", "median microseconds", "TEditor", "QPlainText",
+  std::printf("%-40s %12s %12s %10s\n", "median microseconds", "TEditor", "QPlainText",
               "Qt / ours");
   const char* Names[][2] = {{"small_type", "keystroke, 10-line text"},
                             {"start_type", "keystroke at the start"},
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
       const std::string K = std::string(Name[0]) + Part;
       const std::string What =
           std::string(Name[1]) + (std::strcmp(Part, "_edit") ? std::string(", ") + (Part + 1) : "");
-      std::printf("%-34s %12.1f", What.c_str(), Ours[K]);
+      std::printf("%-40s %12.1f", What.c_str(), Ours[K]);
       if (Qt.count(K)) std::printf(" %12.1f %10.2f", Qt[K], Qt[K] / Ours[K]);
       std::printf("\n");
     }
