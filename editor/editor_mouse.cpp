@@ -28,7 +28,8 @@ void TEditor::PlaceCaretLocked(int X, int Y) {
   UpdateCaret();
 }
 
-void TEditor::WMLButtonDown(int X, int Y, int /*Shift*/, bool /*Double*/) {
+void TEditor::WMLButtonDown(int X, int Y, int Shift, bool Double) {
+  TCustomControl::WMLButtonDown(X, Y, Shift, Double);
   if (!Focused()) SetFocus();
   CancelSelection();
   PlaceCaretLocked(X, Y);
@@ -40,6 +41,7 @@ void TEditor::WMLButtonDown(int X, int Y, int /*Shift*/, bool /*Double*/) {
 }
 
 void TEditor::WMMouseMove(int X, int Y, int Shift) {
+  TCustomControl::WMMouseMove(X, Y, Shift);
   // Nothing is computed while the mouse moves with no button held.
   if (!(Shift & ssLeft)) return;
   PlaceCaretLocked(X, Y);
@@ -51,7 +53,8 @@ void TEditor::WMMouseMove(int X, int Y, int Shift) {
   if (FSelecting) UpdateSelection();
 }
 
-void TEditor::WMLButtonUp(int /*X*/, int /*Y*/, int /*Shift*/) {
+void TEditor::WMLButtonUp(int X, int Y, int Shift) {
+  TCustomControl::WMLButtonUp(X, Y, Shift);
   // The selection stays; Shift with a caret key goes on with it from its anchor.
   FSelecting = false;
   FMouseSelecting = false;

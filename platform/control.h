@@ -174,6 +174,8 @@ enum TShiftBit : int {
 // handler may change the key, or set it to 0 so that the control does nothing with it.
 using TKeyEvent = std::function<void(TObject* Sender, int& Key, int Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, unsigned char& Key)>;
+// The host's view of the left mouse button and of the mouse's moves, in client pixels.
+using TMouseEvent = std::function<void(TObject* Sender, int Shift, int X, int Y)>;
 
 class TCustomControl : public TComponent {
  public:
@@ -219,6 +221,12 @@ class TCustomControl : public TComponent {
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
   TKeyEvent OnKeyUp;
+  // Fired by the mouse messages before the control acts on them; OnClick after a release
+  // inside the control.
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnClick;
 
   // Messages, delivered by the backend.
   virtual void WMSize(int Width, int Height);
@@ -234,9 +242,13 @@ class TCustomControl : public TComponent {
   // which, as on the desktop, delivers each of its bytes as a WMChar afterwards; answering
   // false drops it.
   virtual bool WMImeResult(const std::string& /*Bytes*/) { return true; }
-  virtual void WMLButtonDown(int /*X*/, int /*Y*/, int /*Shift*/, bool /*Double*/) {}
-  virtual void WMMouseMove(int /*X*/, int /*Y*/, int /*Shift*/) {}
-  virtual void WMLButtonUp(int /*X*/, int /*Y*/, int /*Shift*/) {}
+  virtual void WMLButtonDown(int X, int Y, int Shift, bool /*Double*/) {
+    if (OnMouseDown) OnMouseDown(this, Shift, X, Y);
+  }
+  virtual void WMMouseMove(int X, int Y, int Shift) {
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  }
+  virtual void WMLButtonUp(int X, int Y, int Shift);
   // Code is a TScrollCode; Pos the bar's tracking position for scPosition and scTrack.
   virtual void WMVScroll(int /*Code*/, int /*Pos*/) {}
   virtual void WMHScroll(int /*Code*/, int /*Pos*/) {}

@@ -1,5 +1,7 @@
 // The mouse and the scroll bars through the window's messages: clicks, drag selection,
 // scrolling while dragging out, the scroll codes, and focus after scrolling away.
+#include <vector>
+
 #include "editor_test_support.h"
 
 namespace {
@@ -179,6 +181,30 @@ TEST_F(MouseTest, APressTakesTheFocusAndTheCaretIsCreated) {
   EXPECT_TRUE(E.Focused());
   EXPECT_TRUE(B->CaretExists);
   EXPECT_EQ(E.CaretCol(), 2);
+}
+
+TEST_F(MouseTest, TheHostHearsOfTheMouseFirst) {
+  SetText("abc\r\n");
+  std::vector<std::string> Heard;
+  // each event also notes the caret's column, to show it came before the editor acted
+  auto Record = [&](const char* What) {
+    return [&Heard, What, this](TObject*, int Shift, int Px, int Py) {
+      Heard.push_back(std::string(What) + " " + std::to_string(Shift) + " " + std::to_string(Px) +
+                      "," + std::to_string(Py) + " caret " + std::to_string(E.CaretCol()));
+    };
+  };
+  E.OnMouseDown = Record("down");
+  E.OnMouseMove = Record("move");
+  E.OnMouseUp = Record("up");
+  E.OnClick = [&](TObject*) { Heard.push_back("click"); };
+  E.WMLButtonDown(X(1), 9, ssLeft, false);
+  E.WMMouseMove(X(2), 9, ssLeft);
+  E.WMLButtonUp(X(2), 9, 0);
+  E.WMLButtonDown(X(1), 9, ssLeft, false);
+  E.WMLButtonUp(-5, 9, 0);  // released outside: no click
+  EXPECT_EQ(Heard, (std::vector<std::string>{"down 8 28,9 caret 0", "move 8 36,9 caret 1",
+                                             "up 0 36,9 caret 2", "click", "down 8 28,9 caret 2",
+                                             "up 0 -5,9 caret 1"}));
 }
 
 }  // namespace
