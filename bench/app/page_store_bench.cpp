@@ -13,26 +13,16 @@
 
 #include "app/form1.h"
 #include "app/page_store.h"
+#include "bench/bench_timing.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/clock.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
-
-template <typename F>
-double Best(int Runs, F&& Body) {
-  double BestMs = 1e30;
-  for (int R = 0; R < Runs; ++R) {
-    auto T0 = Clock::now();
-    Body();
-    BestMs = std::min(BestMs, Ms(Clock::now() - T0));
-  }
-  return BestMs;
-}
+using bench::Best;
+using bench::Clock;
+using bench::Ms;
 
 class TEditorPage : public TPageEditor {
  public:

@@ -20,6 +20,7 @@
 #include "app/html_strip.h"
 #include "app/print_command.h"
 #include "app/title_list.h"
+#include "bench/bench_timing.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/codepage.h"
@@ -32,20 +33,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); }
-
-template <typename F>
-double Best(int Runs, F&& Body) {
-  double BestMs = 1e30;
-  for (int R = 0; R < Runs; ++R) {
-    auto T0 = Clock::now();
-    Body();
-    BestMs = std::min(BestMs, Ms(Clock::now() - T0));
-  }
-  return BestMs;
-}
+using bench::Best;
+using bench::Clock;
+using bench::Ms;
 
 void Row(const char* What, double Ours, const char* PeerName, double Peer) {
   std::printf("  %-40s %9.2f ms   %-40s %9.2f ms   ratio %.2f\n", What, Ours, PeerName, Peer,
