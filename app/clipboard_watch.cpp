@@ -71,6 +71,7 @@ void TClipboardWatch::Timer2Timer() {
   Editor.SetSelStart(0);
   TTitleList& Titles = FStore.Titles();
   if (Titles.Count() > 0 && Titles.Ref(0).empty()) Titles.Delete(0);
+  FStore.SaveChanges();  // what was copied is on disk before the next capture
 }
 
 void TClipboardWatch::ClipboardChanged() {
