@@ -31,9 +31,13 @@ int TellAlreadyRunning(int argc, char** argv) {
   std::fprintf(stderr, "%s\n", kMsgAlreadyRunning);
   if (!DisplayAvailable()) return 1;
   QApplication App(argc, argv);
+  QApplication::setApplicationName(kTitle);
   const QString Platform = QGuiApplication::platformName();
-  if (Platform != "offscreen" && Platform != "minimal")
-    QMessageBox::information(nullptr, QString(), QString::fromUtf8(kMsgAlreadyRunning));
+  if (Platform == "offscreen" || Platform == "minimal") return 1;
+  // the program's own kind of box: no icon, no caption of its own, one OK button
+  QMessageBox Box(QMessageBox::NoIcon, QString(), QString::fromUtf8(kMsgAlreadyRunning),
+                  QMessageBox::Ok);
+  Box.exec();
   return 1;
 }
 

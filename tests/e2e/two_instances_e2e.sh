@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two real zorvanes in one directory: the second says Zorvane already runs there, exits and
-# leaves every file as it was; once the first is killed, a new start runs again.
-# Needs no X server: the offscreen platform is enough.
+# leaves every file as it was; once the first is killed, a new start runs again. First with
+# the offscreen platform (the word on standard error), then under Xvfb (a box to close).
 # Usage: two_instances_e2e.sh ZORVANE
 set -euo pipefail
 zorvane="$1"
@@ -10,7 +10,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR="$tmp/runtime"
+export XDG_RUNTIME_DIR="$tmp/runtime-offscreen"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$tmp/bin" "$tmp/work"
 cp "$zorvane" "$tmp/bin/zorvane"
@@ -51,4 +51,27 @@ kill -0 "$third" || fail "a start after the kill ended"
 kill -TERM "$third"
 wait_for 20 sh -c "! kill -0 $third 2>/dev/null" || fail "zorvane still runs after SIGTERM"
 grep -q 'first page' 'PRO[-1]' || fail "the current page was lost"
+
+# ---- with a display: the second one's box, and it leaves once the box is closed ----
+e2e_start_display
+"$tmp/bin/zorvane" >"$tmp/first.log" 2>&1 &
+first=$!
+pids+=("$first")
+e2e_find_window
+main_win="$win"
+before="$(snapshot)"
+"$tmp/bin/zorvane" >"$tmp/second.out" 2>"$tmp/second.log" &
+second=$!
+pids+=("$second")
+box() { xdotool search --onlyvisible --class zorvane 2>/dev/null | grep -vx "$main_win"; }
+wait_for 20 box >/dev/null || fail "the second zorvane showed no box"
+kill -0 "$second" || fail "the second zorvane left before its box was closed"
+xdotool windowactivate --sync "$(box | head -1)" key Return
+wait_for 10 sh -c "! kill -0 $second 2>/dev/null" || fail "the second zorvane stayed after OK"
+set +e
+wait "$second"
+code=$?
+set -e
+[ "$code" -eq 1 ] || fail "the second zorvane exited with $code after its box"
+[ "$(snapshot)" = "$before" ] || fail "the second zorvane changed files"
 echo "two instances: ok"
