@@ -3,8 +3,6 @@
 //
 // Input: one byte for the wrap width (20 plus the byte, clamped by the editor), one flag byte
 // (bit 0 wrapping on at load, bit 1 soft tabs), then the file's bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,23 +12,13 @@
 
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
+#include "fuzz/scratch_file.h"
 #include "platform/recording_backend.h"
-
-namespace {
-
-// One file per process, so parallel fuzzing jobs do not share it.
-const std::string& FilePath() {
-  static const std::string Path = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  std::string("/zorvane-fuzz-") + std::to_string(getpid()) + ".txt";
-  return Path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 2) return 0;
   const std::string Bytes(reinterpret_cast<const char*>(Data + 2), Size - 2);
-  std::ofstream(FilePath(), std::ios::binary | std::ios::trunc) << Bytes;
+  std::ofstream(ScratchFilePath(), std::ios::binary | std::ios::trunc) << Bytes;
 
   TEditor E;
   E.SetBackend(std::make_unique<TRecordingBackend>(&E));
@@ -38,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   E.SetWrapByte(20 + Data[0]);
   E.SetWordWrap(Data[1] & 1);
   E.SetSoftTab(Data[1] & 2);
-  E.Lines().LoadFromFile(FilePath());
+  E.Lines().LoadFromFile(ScratchFilePath());
   const std::string Text = E.Lines().GetTextStr();
   // wrapping changes rows, never the text
   E.SetWordWrap(!(Data[1] & 1));

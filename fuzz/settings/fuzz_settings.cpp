@@ -3,14 +3,13 @@
 //
 // Input: one flag byte (bits 0-1 the fence), then the file's contents, the section, the key
 // and a value, separated by 0x01 bytes (missing parts are empty).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "platform/exception.h"
 #include "settings/inigt.h"
 
@@ -39,13 +38,6 @@ bool Plain(const std::string& S) {
   return true;
 }
 
-// One file per process, so parallel fuzzing jobs do not share it.
-const std::string& FilePath() {
-  static const std::string Path = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  std::string("/zorvane-fuzz-") + std::to_string(getpid()) + ".ini";
-  return Path;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -56,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Section = NextPart(P, End);
   const std::string Key = NextPart(P, End);
   const std::string Value = NextPart(P, End);
-  const std::string& Path = FilePath();
+  const std::string& Path = ScratchFilePath();
   std::ofstream(Path, std::ios::binary | std::ios::trunc) << Contents;
 
   TIniGT Ini;
