@@ -216,6 +216,7 @@ void TPageStore::ListBox1Click(int Chosen) {
 
   // Every change is made before a box opens: timers still tick while it is open and may
   // store pages, which would move the entry.
+  std::string TakenFile;  // the page file of the page taken out, deleted last
   for (;;) {
     int I = FindTitleLine(T);
     if (I < 0 || I + 1 >= FIndex.Count()) {
@@ -244,18 +245,16 @@ void TPageStore::ListBox1Click(int Chosen) {
     }
     // Its title and record must be gone from disk before its own file goes. When the
     // current-page file may not be replaced, the page file stays instead.
-    const bool Replace = MayReplace(kCurrentPageFile);
+    if (MayReplace(kCurrentPageFile)) TakenFile = F;
     TakeIntoEditor(Bytes);
     FIndex.Put(I, kDeletedMarker);
     FIndex.Put(I + 1, kDeletedMarker);
     FTitles.Delete(Chosen);
-    DeleteEmptyFirstTitle();
-    SaveChanges();
-    if (Replace) FileCalls().Unlink(F.c_str());
     break;
   }
   DeleteEmptyFirstTitle();
   SaveChanges();
+  if (!TakenFile.empty()) FileCalls().Unlink(TakenFile.c_str());
   FEditor.SetFocus();
   FEditor.SetSelStart(static_cast<int>(FEditor.Text().size()));
 }
