@@ -10,13 +10,14 @@
 #include <QTimer>
 #include <cmath>
 
+#include "app/clipboard_watch.h"
+#include "app/edit_shortcuts.h"
 #include "app/editor_context_menu.h"
 #include "app/editor_page.h"
 #include "app/file_commands.h"
 #include "app/html_strip.h"
-#include "app/print_command.h"
-#include "app/clipboard_watch.h"
 #include "app/popup_panel.h"
+#include "app/print_command.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
@@ -168,6 +169,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   CreateWatchPanel(WindowFont.Height());
 
   CreateMenu();
+  BindEditShortcuts(*this, *memo1);
 
   // The program's messages: modal, owned by this window, no caption, one OK button. The
   // box's own event loop keeps the timers ticking.

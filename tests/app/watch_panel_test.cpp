@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <iterator>
 
 #include "app/check_box_widget.h"
 #include "app/form1.h"
@@ -44,13 +45,18 @@ class WatchPanelTest : public PageStoreTest {
 
 TEST_F(WatchPanelTest, MenuOpensThePanelWhichKeepsItsStateBetweenPopups) {
   TForm1& F = *Form;
-  const auto Items = F.menuBar()->actions();
-  // the watch command stands before the HTML command, the last of the menu
-  const int At = static_cast<int>(Items.indexOf(F.K4));
-  ASSERT_GT(At, 0);
-  ASSERT_EQ(At + 2, Items.size());
-  EXPECT_EQ(Items[At + 1], F.KHTML1);
+  // the watch item stands in the command table's order among the items that exist
+  const char* const Table[] = {
+      "新規作成(&1)", "全部コピー(&2)", "削除(&3)",         "保存(&4)",
+      "開く(&5)",     "印刷(&6)",       "フォント(&7)",     "新しいページに貼り付け(&8)",
+      "貼り付け(&9)", "設定(&0)",       "監視貼り付け(&-)", "HTMLのタグ取り"};
+  size_t Next = 0;
+  for (QAction* A : F.menuBar()->actions()) {
+    while (Next < std::size(Table) && A->text().toStdString() != Table[Next]) ++Next;
+    EXPECT_LT(Next, std::size(Table)) << A->text().toStdString() << " out of order";
+  }
   EXPECT_EQ(F.K4->text().toStdString(), "監視貼り付け(&-)");
+  EXPECT_TRUE(F.menuBar()->actions().contains(F.K4));
 
   TPopupPanel& P = *F.PopupPanel2;
   EXPECT_FALSE(P.isVisible());
@@ -115,11 +121,15 @@ TEST_F(WatchPanelTest, DesktopCopiesBecomePagesOnTheRealEditor) {
   EXPECT_FALSE(Board.HasText());
   EXPECT_TRUE(Messages.empty());
 
-  // the tick itself, for a copy nobody reported
-  Board.SetText("third");
+  // the tick itself, for a copy nobody reported: the program's own copy of the whole page
+  // stores it and brings the same text back as the current page
+  F.memo1->Lines().SetTextStr("Page\r\ntext\r\n");
+  F.KX1->trigger();
   F.Timer2Timer();
-  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "third\r\n");
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "Page\r\ntext\r\n");
   EXPECT_EQ(F.ListBox1->count(), 3);
+  EXPECT_FALSE(Board.HasText());
+  EXPECT_TRUE(Messages.empty());
 }
 
 }  // namespace
