@@ -285,6 +285,7 @@ TEST_F(CrashSweepTest, KilledAtEveryFileCall) {
   ASSERT_EQ(RunScript(&Ends), Script().size());
   const int Total = Ends.back();
   ASSERT_GT(Total, 40);
+  RecordProperty("FileCalls", Total);
   for (int At = 1; At <= Total; ++At) {
     const fs::path Dir = Fresh("kill");
     pid_t Child = fork();
