@@ -1,8 +1,11 @@
 // Taking text off the clipboard and turning it into the current page.
 #include "app/clipboard_watch.h"
 
+#include <exception>
+
 #include "platform/clipboard.h"
 #include "platform/clock.h"
+#include "platform/exception.h"
 
 const char* const kMsgWatchNeedsX11 =
     "この画面環境ではほかのプログラムのクリップボードを読めないため、監視貼り付けは働きません";
@@ -60,10 +63,20 @@ void TClipboardWatch::Timer2Timer() {
   if (!FCheckBox1.Checked()) return;
   if (!TakeClipboardText()) return;
   TPageEditor& Editor = FStore.Editor();
+  std::exception_ptr Lagging;
   if (!Editor.Text().empty()) {
     // a refusal shows its box; the taken text is dropped with the next take
     if (!FStore.CheckTitle()) return;
-    FStore.StoreCurrentPage(FStore.NewPageFileName(), false);
+    try {
+      FStore.StoreCurrentPage(FStore.NewPageFileName(), false);
+    } catch (const EFileError&) {
+      // The page is stored when the editor was emptied, and only the state files lag
+      // behind: the text already taken off the clipboard must not go too. The write is
+      // tried again below, which never replaces the current page's file while the index
+      // lags.
+      if (!Editor.Text().empty()) throw;
+      Lagging = std::current_exception();
+    }
   }
   Editor.SetText(FMemo3.GetTextStr());
   FMemo3.Clear();
@@ -71,6 +84,8 @@ void TClipboardWatch::Timer2Timer() {
   Editor.SetSelStart(0);
   TTitleList& Titles = FStore.Titles();
   if (Titles.Count() > 0 && Titles.Ref(0).empty()) Titles.Delete(0);
+  FStore.SaveChanges();  // what was copied is on disk before the next capture
+  if (Lagging) std::rethrow_exception(Lagging);
 }
 
 void TClipboardWatch::ClipboardChanged() {

@@ -69,6 +69,7 @@ void TFileCommands::LoadOpenFile() {
   FEditor.SetFocus();
   FEditor.SetSelStart(0);
   for (int I; (I = FTitles.IndexOf("")) >= 0;) FTitles.Delete(I);
+  FStore.SaveChanges();  // the opened text is a page now: on disk before the next command
 }
 
 void TFileCommands::Button2Click() {

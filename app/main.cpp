@@ -1,6 +1,7 @@
 // Program entry: the application object, its title "Zorvane", the main window and the message
 // loop; or a plain word when there is no display to open a window on.
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "app/display_choice.h"
 #include "app/form1.h"
+#include "app/instance_lock.h"
 #include "app/termination_signals.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -23,9 +25,31 @@ namespace {
 
 const char* const kTitle = "Zorvane";
 
+// A second Zorvane in a directory says so and leaves; a box when there is a screen to show
+// it on, standard error always, as a start from a terminal or a script sees no box.
+int TellAlreadyRunning(int argc, char** argv) {
+  std::fprintf(stderr, "%s\n", kMsgAlreadyRunning);
+  if (!DisplayAvailable()) return 1;
+  QApplication App(argc, argv);
+  QApplication::setApplicationName(kTitle);
+  const QString Platform = QGuiApplication::platformName();
+  if (Platform == "offscreen" || Platform == "minimal") return 1;
+  // the program's own kind of box: no icon, no caption of its own, one OK button
+  QMessageBox Box(QMessageBox::NoIcon, QString(), QString::fromUtf8(kMsgAlreadyRunning),
+                  QMessageBox::Ok);
+  Box.exec();
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // before anything is read: two of us would overwrite each other's state files
+  TInstanceLock Lock;
+  if (!Lock.Acquired()) return TellAlreadyRunning(argc, argv);
+  if (!Lock.Problem().empty())
+    std::fprintf(stderr, "Zorvane: %s; nothing keeps a second Zorvane out of this directory.\n",
+                 Lock.Problem().c_str());
   if (!DisplayAvailable()) {
     std::fprintf(stderr,
                  "Zorvane needs a graphical display and none was found.\n"

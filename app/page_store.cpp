@@ -94,6 +94,55 @@ std::string TPageStore::NewPageFileName() {
   }
 }
 
+namespace {
+
+const char* const kStateFileNames[] = {kCurrentPageFile, kIndexFile, kTitleFile};
+
+}  // namespace
+
+std::string TPageStore::StateFileBytes(TStateFile Which) const {
+  if (Which == sfPage) return FEditor.Text();
+  if (Which == sfTitles) return FTitles.GetTextStr();
+  std::vector<std::string> Lines;
+  Lines.reserve(static_cast<size_t>(FIndex.Count()));
+  for (int I = 0, N = FIndex.Count(); I < N; ++I) Lines.push_back(FIndex.Ref(I));
+  return RichTextFromLines(Lines);
+}
+
+bool TPageStore::Changed(TStateFile Which) const {
+  return !FOnDisk[Which] || *FOnDisk[Which] != StateFileBytes(Which);
+}
+
+void TPageStore::SaveStateFile(TStateFile Which, bool Always) {
+  const char* Name = kStateFileNames[Which];
+  if (!MayReplace(Name)) return;
+  std::string Bytes = StateFileBytes(Which);
+  if (!Always && FOnDisk[Which] && *FOnDisk[Which] == Bytes) return;
+  FOnDisk[Which].reset();  // a failed write may have left either version
+  WriteFileAtomic(Name, Bytes);
+  FOnDisk[Which] = std::move(Bytes);
+}
+
+void TPageStore::TakeIntoEditor(const std::string& Bytes) {
+  const std::string Before = FEditor.Text();
+  FEditor.SetText(Bytes);
+  try {
+    SaveStateFile(sfPage);
+  } catch (const EFileError&) {
+    FEditor.SetText(Before);
+    throw;
+  }
+}
+
+void TPageStore::SaveChanges() {
+  // A record reaches disk before its title, so a listed title always leads to its page
+  // file; the current page comes last, as until then its old copy is where a page being
+  // stored is found after a crash (perhaps twice, never not at all).
+  SaveStateFile(sfIndex);
+  SaveStateFile(sfTitles);
+  SaveStateFile(sfPage);
+}
+
 int TPageStore::StoreCurrentPage(const std::string& FileName, bool ExtraMarker) {
   TStrings& Lines = FEditor.Lines();
   std::string Title = Lines.Count() > 0 ? Lines.Get(0) : std::string();
@@ -104,9 +153,18 @@ int TPageStore::StoreCurrentPage(const std::string& FileName, bool ExtraMarker) 
   FIndex.Add(FileName);
   FIndex.Add(kRecordMarker);
   FIndex.EndUpdate();
-  WriteFileAtomic(FileName, FEditor.Text());
+  try {
+    WriteFileAtomic(FileName, FEditor.Text());
+  } catch (const EFileError&) {
+    // A write can fail after the file took its name (the directory would not sync). The
+    // page stays in the editor, so a file of it would make it reachable twice; the name
+    // was free before, so the file is ours to remove.
+    FileCalls().Unlink(FileName.c_str());
+    throw;
+  }
   if (ExtraMarker) FIndex.Add(kRecordMarker);
   FEditor.SetText("");
+  SaveChanges();
   return Where;
 }
 
@@ -121,6 +179,7 @@ void TPageStore::Button1Click() {
   FEditor.SetFocus();
   FEditor.SetSelStart(0);
   DeleteEmptyFirstTitle();
+  SaveChanges();
 }
 
 int TPageStore::FindTitleLine(const std::string& T) const {
@@ -142,9 +201,10 @@ void TPageStore::ListBox1Click(int Chosen) {
     // the last stored page comes back; its file stays on disk
     int I = FindTitleLine(T);
     if (I < 0 || I + 1 >= FIndex.Count()) throw EFileError("ページ " + T + " の記録がありません");
-    FEditor.SetText(ReadPageFile(FIndex.Ref(I + 1)));
+    TakeIntoEditor(ReadPageFile(FIndex.Ref(I + 1)));
     FTitles.Clear();
     FIndex.Clear();
+    SaveChanges();
     return;
   }
 
@@ -156,10 +216,12 @@ void TPageStore::ListBox1Click(int Chosen) {
 
   // Every change is made before a box opens: timers still tick while it is open and may
   // store pages, which would move the entry.
+  std::string TakenFile;  // the page file of the page taken out, deleted last
   for (;;) {
     int I = FindTitleLine(T);
     if (I < 0 || I + 1 >= FIndex.Count()) {
       FTitles.Delete(Chosen);
+      SaveChanges();
       ShowMessageBox(kMsgSwitchFailed);
       break;
     }
@@ -181,28 +243,36 @@ void TPageStore::ListBox1Click(int Chosen) {
       ShowMessageBox(std::string(kMsgSwitchFailed) + "\n" + E.what());
       break;
     }
-    FEditor.SetText(Bytes);
-    // the page must be on disk somewhere before its own file goes; a failed write ends here
-    // with the page both in the editor and still stored. When the current-page file may not
-    // be replaced, the page file stays instead.
-    if (MayReplace(kCurrentPageFile)) {
-      WriteFileAtomic(kCurrentPageFile, FEditor.Text());
-      unlink(F.c_str());
-    }
+    // Its title and record must be gone from disk before its own file goes. When the
+    // current-page file may not be replaced, the page file stays instead.
+    if (MayReplace(kCurrentPageFile)) TakenFile = F;
+    TakeIntoEditor(Bytes);
     FIndex.Put(I, kDeletedMarker);
     FIndex.Put(I + 1, kDeletedMarker);
     FTitles.Delete(Chosen);
     break;
   }
   DeleteEmptyFirstTitle();
+  SaveChanges();
+  if (!TakenFile.empty()) FileCalls().Unlink(TakenFile.c_str());
   FEditor.SetFocus();
   FEditor.SetSelStart(static_cast<int>(FEditor.Text().size()));
 }
 
 void TPageStore::Timer1Timer() {
-  if (MayReplace(kCurrentPageFile)) WriteFileAtomic(kCurrentPageFile, FEditor.Text());
-  if (MayReplace(kIndexFile)) FIndex.SaveToFile(kIndexFile);
-  if (MayReplace(kTitleFile)) WriteFileAtomic(kTitleFile, FTitles.GetTextStr());
+  // With the index and the title list as they are on disk, the current page goes first so
+  // that what was typed is kept even when another file cannot be written. After a failed
+  // write they may lag behind a stored page whose only copy on disk is the old current
+  // page; then the order of a command's writes holds.
+  if (Changed(sfIndex) || Changed(sfTitles)) {
+    SaveStateFile(sfIndex, true);
+    SaveStateFile(sfTitles, true);
+    SaveStateFile(sfPage, true);
+    return;
+  }
+  SaveStateFile(sfPage, true);
+  SaveStateFile(sfIndex, true);
+  SaveStateFile(sfTitles, true);
 }
 
 std::vector<int> TPageStore::RecordsOfRepeatedTitle(const std::vector<int>& Markers) const {
@@ -282,6 +352,7 @@ void TPageStore::CompactIndex(TStrings& Out) const {
 
 void TPageStore::ReadStateFiles() {
   FUnreadable.clear();
+  for (auto& D : FOnDisk) D.reset();
   std::string Unreadable;
   auto Read = [&](const char* Name, const std::function<void()>& Load,
                   const std::function<void()>& Empty) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,15 @@ class TPageStore {
   // A page-file name no file uses yet.
   std::string NewPageFileName();
   // Stores the current page under FileName; ExtraMarker for a store caused by a file drop.
-  // Answers where its title went in the title list.
+  // Answers where its title went in the title list. The page file, the index, the title
+  // list and the (now empty) current page are on disk when it returns.
   int StoreCurrentPage(const std::string& FileName, bool ExtraMarker);
+  // Writes the state files whose contents differ from what was last written or read, in
+  // the order that keeps every page reachable if the process dies between two writes: the
+  // index, then the title list, then the current page. A command that changes the store
+  // ends with it (a capture, open and drop call it once the new page is in the editor). A
+  // failing write raises EFileError and stops there; the next call writes the rest.
+  void SaveChanges();
 
   // The New command.
   void Button1Click();
@@ -111,10 +119,23 @@ class TPageStore {
   std::vector<int> RecordsOfRepeatedTitle(const std::vector<int>& Markers) const;
   void DeleteEmptyFirstTitle();
 
+  // The three state files, by number: the current page, the index, the title list.
+  enum TStateFile { sfPage, sfIndex, sfTitles, sfCount };
+  std::string StateFileBytes(TStateFile Which) const;
+  bool Changed(TStateFile Which) const;
+  // A page being taken out becomes the current page, in the editor and on disk, before its
+  // title and record go; when that write fails the editor is put back and the page stays
+  // stored, so it is not there twice.
+  void TakeIntoEditor(const std::string& Bytes);
+  // Writes one state file when it changed (or always), unless it may not be replaced.
+  void SaveStateFile(TStateFile Which, bool Always = false);
+
   TPageEditor& FEditor;
   TTitleList& FTitles;
   TRichTextLines& FIndex;
   TStrings& FScratch;
   uint32_t FRandSeed = 0;
   std::vector<std::string> FUnreadable;  // state files kept as they are in this run
+  // What each state file holds as far as we know: written or read by us; unknown at first.
+  std::optional<std::string> FOnDisk[sfCount];
 };

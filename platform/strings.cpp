@@ -46,8 +46,12 @@ int CompareTextCp932(const std::string& A, const std::string& B) {
 }
 
 TFileCalls& FileCalls() {
-  static TFileCalls Calls{[](const char* Path, int Flags) { return ::open(Path, Flags); },
-                          [](int Fd) { return ::fsync(Fd); }};
+  static TFileCalls Calls{
+      [](const char* Path, int Flags) { return ::open(Path, Flags); },
+      [](int Fd) { return ::fsync(Fd); },
+      [](int Fd, const void* Buf, size_t Count) { return ::write(Fd, Buf, Count); },
+      [](const char* From, const char* To) { return ::rename(From, To); },
+      [](const char* Path) { return ::unlink(Path); }};
   return Calls;
 }
 
@@ -136,12 +140,12 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
   fchmod(Fd, stat(Path.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : (0666 & ~Mask));
   size_t Done = 0;
   while (Done < Bytes.size()) {
-    ssize_t W = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+    ssize_t W = FileCalls().Write(Fd, Bytes.data() + Done, Bytes.size() - Done);
     if (W < 0) {
       if (errno == EINTR) continue;
       int E = errno;
       close(Fd);
-      unlink(TempName.data());
+      FileCalls().Unlink(TempName.data());
       Fail(E);
     }
     Done += static_cast<size_t>(W);
@@ -151,18 +155,21 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
   int E = FileCalls().Fsync(Fd) != 0 ? errno : 0;
   if (close(Fd) != 0 && E == 0) E = errno;
   if (E != 0) {
-    unlink(TempName.data());
+    FileCalls().Unlink(TempName.data());
     Fail(E);
   }
-  if (rename(TempName.data(), Path.c_str()) != 0) {
+  if (FileCalls().Rename(TempName.data(), Path.c_str()) != 0) {
     E = errno;
-    unlink(TempName.data());
+    FileCalls().Unlink(TempName.data());
     Fail(E);
   }
+  // the rename is only kept once the directory is synced; a file system that cannot sync a
+  // directory at all says EINVAL, which is no failure of this write
   int DirFd = open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (DirFd >= 0) {
-    fsync(DirFd);
+    E = FileCalls().Fsync(DirFd) != 0 ? errno : 0;
     close(DirFd);
+    if (E != 0 && E != EINVAL) Fail(E);
   }
 }
 

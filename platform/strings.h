@@ -1,6 +1,8 @@
 // Line lists: the abstract TStrings and the stored TStringList with objects and sorting.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +16,14 @@ std::vector<std::string> SplitLines(const std::string& Text);
 // compare as they are.
 int CompareTextCp932(const std::string& A, const std::string& B);
 
-// The system calls the file helpers open and sync through; a test swaps them to make them fail.
+// The system calls the file helpers open, write, sync, rename and delete through; a test swaps
+// them to make them fail, or to count them and stop the process at any one of them.
 struct TFileCalls {
   int (*Open)(const char* Path, int Flags);
   int (*Fsync)(int Fd);
+  ssize_t (*Write)(int Fd, const void* Buf, size_t Count);
+  int (*Rename)(const char* From, const char* To);
+  int (*Unlink)(const char* Path);
 };
 TFileCalls& FileCalls();
 

@@ -185,19 +185,28 @@ int main(int argc, char** argv) {
   double Save = Best(3, [&] { RichEdit2.SaveToFile(kIndexFile); });
   std::printf("  writing the compacted PROXX: %.2f ms\n", Save);
 
-  // A page switch: the current page stored, a chosen page read, PRO[-1] written, its file
-  // deleted. Peer: the same file work alone (two synced replacements, a read, a delete),
-  // which the disk's syncs dominate.
+  // A page switch: the current page stored, a chosen page read, each step's files on disk
+  // before the next (the page file, the index and the title list twice, PRO[-1] twice), the
+  // chosen page's file deleted. Peer: the same file work alone, with the bytes made
+  // beforehand, which the disk's syncs dominate.
   Memo.Lines().SetTextStr("Current page\r\nwith two lines\r\n");
   int Switches = 0;
   double Switch = Best(20, [&] {
     Store.ListBox1Click(ListBox.Count() / 2);
     ++Switches;
   });
+  std::vector<std::string> IndexLines;
+  for (int I = 0; I < RichEdit1.Count(); ++I) IndexLines.push_back(RichEdit1.Ref(I));
+  const std::string IndexBytes = RichTextFromLines(IndexLines), TitleBytes = ListBox.GetTextStr();
   double SwitchPeer = Best(20, [&] {
     WriteFileAtomic("peer-page", "Current page\r\nwith two lines\r\n");
+    WriteFileAtomic("peer-index", IndexBytes);
+    WriteFileAtomic("peer-titles", TitleBytes);
+    WriteFileAtomic("peer-current", "");
     std::string B = ReadFileBytes("qe1500");
     WriteFileAtomic("peer-current", B);
+    WriteFileAtomic("peer-index", IndexBytes);
+    WriteFileAtomic("peer-titles", TitleBytes);
     std::remove("peer-page");
   });
   Report("page switch (store + take out)", Switch, "the file work alone (synced)", SwitchPeer);

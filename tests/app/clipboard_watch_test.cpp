@@ -126,6 +126,26 @@ TEST_F(ClipboardWatchTest, TitledPageIsStoredBeforeTheCopyComesIn) {
   EXPECT_TRUE(Messages.empty());
 }
 
+// The index cannot be written: the page is stored in memory and the copy is the current
+// page, the failure is reported, and the current page's old file is left alone, since it is
+// the only copy on disk of the page just stored.
+TEST_F(ClipboardWatchTest, UnwritableIndexKeepsTheCopyAndTheOldPageOnDisk) {
+  WriteFile(kCurrentPageFile, "Notes\r\nbody\r\n");
+  Editor.SetText("Notes\r\nbody\r\n");
+  mkdir(kIndexFile, 0700);
+  Board.OnChange = nullptr;
+  Board.PutFromOutside("copied");
+  EXPECT_THROW(TickAfter(900), EFileError);
+  EXPECT_EQ(Page(), "copied\r\n");
+  EXPECT_EQ(All(Titles), V{"Notes"});
+  EXPECT_FALSE(Board.HasText());
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "Notes\r\nbody\r\n");
+  rmdir(kIndexFile);
+  Store->Timer1Timer();  // the next backup
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "copied\r\n");
+  EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), All(Index));
+}
+
 TEST_F(ClipboardWatchTest, RefusedPageStaysAndTheCopyIsDropped) {
   struct {
     const char* Name;

@@ -165,6 +165,7 @@ TEST_F(FileCommandsTest, OpenTable) {
     EXPECT_EQ(Messages, C.Message ? V{C.Message} : V{});
     EXPECT_EQ(Index.Count(), C.Stored ? 4 : 0);
     if (C.After == Body) {
+      EXPECT_EQ(ReadFile(kCurrentPageFile), Body) << "on disk before the next command";
       EXPECT_EQ(E.CaretRow(), 0);
       EXPECT_EQ(E.CaretCol(), 0);
       EXPECT_TRUE(B->Focused());
@@ -291,6 +292,9 @@ TEST_F(FileCommandsTest, DropTable) {
       Got[2] = "qe";
     }
     EXPECT_EQ(Got, C.IndexAfter);
+    if (C.After == ReadFile(C.Files.back())) {
+      EXPECT_EQ(ReadFile(kCurrentPageFile), C.After) << "on disk before the next command";
+    }
     // a refused title ends the drop before the names are looked at
     if (!C.Message) {
       EXPECT_EQ(Commands->OpenFileName, C.Files.back());

@@ -448,10 +448,11 @@ TEST_F(PageStoreTest, TitleThatLooksLikeAFileNameFindsItsOwnRecord) {
 TEST_F(PageStoreTest, FailedCurrentPageWriteKeepsThePageStored) {
   StoreNew("one\r\n", 10);
   const std::string F = StoreNew("two\r\n", 20);
+  std::filesystem::remove(kCurrentPageFile);
   mkdir(kCurrentPageFile, 0700);  // "PRO[-1]" cannot be replaced
   const auto IndexBefore = All(Index);
   EXPECT_THROW(Store->ListBox1Click(1), EFileError);
-  EXPECT_EQ(Editor.Text(), "two\r\n");
+  EXPECT_EQ(Editor.Text(), "") << "the page is not both shown and stored";
   EXPECT_TRUE(Exists(F)) << "the page file stays while the page is nowhere else on disk";
   EXPECT_EQ(All(Titles), (V{"one", "two"}));
   EXPECT_EQ(All(Index), IndexBefore);

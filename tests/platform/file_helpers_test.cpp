@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +71,39 @@ TEST_F(FileHelpersTest, FailingSyncClosesTheFileAndKeepsTheOldOne) {
   EXPECT_EQ(OpenDescriptors(), Before);
   EXPECT_EQ(Read(Path), "old\r\n");
   EXPECT_EQ(Entries(), 1) << "no temporary file left";
+}
+
+// The second sync of a write is the directory's: a failure there means the new name may not
+// survive a crash, and is told; a file system that cannot sync directories at all is not.
+TEST_F(FileHelpersTest, FailingDirectorySyncIsReported) {
+  struct {
+    int Error;
+    bool Reported;
+  } Cases[] = {{EIO, true}, {ENOSPC, true}, {EINVAL, false}};
+  const std::string Path = At("PROXX");
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::strerror(C.Error));
+    static int Error, Syncs;
+    Error = C.Error;
+    Syncs = 0;
+    FileCalls().Fsync = [](int Fd) {
+      if (++Syncs < 2) return ::fsync(Fd);
+      errno = Error;
+      return -1;
+    };
+    if (C.Reported) {
+      try {
+        WriteFileAtomic(Path, "x\r\n");
+        ADD_FAILURE() << "not reported";
+      } catch (const EFileError& E) {
+        EXPECT_EQ(E.ErrorCode(), C.Error);
+      }
+    } else {
+      EXPECT_NO_THROW(WriteFileAtomic(Path, "x\r\n"));
+    }
+    EXPECT_EQ(Syncs, 2);
+    EXPECT_EQ(Read(Path), "x\r\n") << "renamed all the same";
+  }
 }
 
 TEST_F(FileHelpersTest, OnlyRegularFilesAreRead) {

@@ -1,0 +1,114 @@
+// libFuzzer target: a sequence of editing operations driven by the input, then every step
+// undone and redone; undo must retrace every state in reverse and redo must come back.
+//
+// Input: a settings byte (bit 0 wrapping, bits 1-2 the tab width, bit 3 disposing blanks), a
+// wrap-width byte, then one byte per operation: the low four bits choose it, the high four
+// bits pick its argument (a character, a text block, a row or a column).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "editor/editor_strings.h"
+#include "editor/editor_undo.h"
+#include "platform/recording_backend.h"
+
+namespace {
+
+const std::string kDB = "\x83\x81";  // a double-byte character
+const char* const kChars[] = {"a", " ", "\x83\x81", "\x88\x9f", "\x81\x40", "\t", "\\", "z"};
+const std::vector<std::string> kBlocks = {"x",
+                                          "p\r\nq",
+                                          "\r\n",
+                                          kDB + "\r\n\r\n",
+                                          "  k\n" + kDB,
+                                          std::string(30, 'w') + kDB + "\r\nz\r",
+                                          "",
+                                          "\x81\x40\x81\x40"};
+
+// Stops the run, naming the broken expectation's line.
+#define Require(Condition)                                                   \
+  do {                                                                       \
+    if (!(Condition)) {                                                      \
+      std::fprintf(stderr, "broken at line %d: %s\n", __LINE__, #Condition); \
+      std::abort();                                                          \
+    }                                                                        \
+  } while (false)
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  if (Size < 2 || Size > 600) return 0;
+  TEditor E;
+  E.SetBackend(std::make_unique<TRecordingBackend>(&E));
+  E.SetBounds(601, 281);
+  E.SetTabSpaceCount(2 + 2 * ((Data[0] >> 1) & 3));
+  E.SetWrapByte(20 + Data[1] % 64);
+  E.SetWordWrap(Data[0] & 1);
+  E.SetDisposeBlank(Data[0] & 8);
+  E.SetUndoListMax(100000);
+  E.Lines().SetTextStr("start " + kDB + "\r\n\tline two\r\n" + std::string(45, 'm'));
+  E.UndoObj().Clear();
+
+  std::vector<std::string> States{E.Dump()};
+  auto Note = [&](int Before) {
+    const int Made = E.UndoObj().UndoCount() - Before;
+    Require(Made == 0 || Made == 1);
+    if (Made == 1) States.push_back(E.Dump());
+  };
+  for (size_t I = 2; I < Size; ++I) {
+    const int Op = Data[I] & 15, Arg = Data[I] >> 4;
+    const int Before = E.UndoObj().UndoCount();
+    switch (Op) {
+      case 0:
+      case 1:
+      case 2: E.InsertText(kChars[Arg % 8]); break;
+      case 3: E.InsertLineBreak(); break;
+      case 4: E.DeleteLeft(); break;
+      case 5: E.DeleteRight(); break;
+      case 6:
+        E.CancelSelection();
+        E.SetCaretRow(Arg % (E.RowCount() + 2));
+        break;
+      case 7:
+        E.CancelSelection();
+        E.SetCaretCol(Arg * 5);
+        break;
+      case 8: E.InsertTab(); break;
+      default: {
+        // select from the caret to another place, delete it, perhaps put a block there
+        E.StartSelecting();
+        E.SetCaretRow(Arg % (E.RowCount() + 1));
+        E.SetCaretCol((Op - 9) * 13);
+        E.UpdateSelection();
+        E.EndSelecting();
+        E.ClearSelection();
+        Note(Before);
+        if (Op >= 12) {
+          const int Mid = E.UndoObj().UndoCount();
+          E.SetSelTextBuf(kBlocks[static_cast<size_t>(Arg) % kBlocks.size()].c_str());
+          Note(Mid);
+        }
+        continue;
+      }
+    }
+    Note(Before);
+    Require(E.Dump() == States.back());
+  }
+  Require(E.UndoObj().UndoCount() + 1 == static_cast<int>(States.size()));
+  for (size_t I = States.size() - 1; I > 0; --I) {
+    E.Undo();
+    Require(E.Dump() == States[I - 1]);
+  }
+  Require(!E.CanUndo());
+  for (size_t I = 1; I < States.size(); ++I) {
+    E.Redo();
+    Require(E.Dump() == States[I]);
+  }
+  Require(!E.CanRedo());
+  return 0;
+}

@@ -1,0 +1,22 @@
+# zorvane_fuzz_target(NAME SOURCE LIBS...): a libFuzzer executable NAME linked to LIBS, with
+# ASan and UBSan; LIBS and what they build on get coverage and the sanitizers too, so a fault
+# is caught where it happens rather than where it shows. Needs clang.
+function(zorvane_fuzz_target name source)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(WARNING "${name} needs clang (configure with CXX=clang++); skipped")
+    return()
+  endif()
+  foreach(lib ${ARGN})
+    if(NOT TARGET ${lib})
+      return()
+    endif()
+  endforeach()
+  set(flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  foreach(lib ${ARGN} platform)
+    target_compile_options(${lib} PRIVATE ${flags} -fsanitize=fuzzer-no-link)
+  endforeach()
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${flags} -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE ${flags} -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()
