@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/settings_location.h"
 #include "app/termination_signals.h"
 #include "platform/clipboard.h"
 #include "platform/error_box.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   const double Dpi = QApplication::primaryScreen()->logicalDotsPerInch();
   SetScreenPixelsPerInch(static_cast<int>(std::lround(Dpi)));
 
-  auto Form1 = std::make_unique<TForm1>(Dpi);
+  auto Form1 = std::make_unique<TForm1>(Dpi, SettingsFileLocation());
   CloseOnTerminationSignals(Form1.get());
   Form1->ShowWindow();
   const int Result = App.exec();

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool xclip openbox imagemagick x11-utils
+  desktop-file-utils dpkg-dev
 )
 
 missing=()
