@@ -1,40 +1,38 @@
 // Building the main window: its parts, their settings, the menu and the handlers' wiring.
 #include "app/form1.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
 #include <cmath>
 
+#include "app/editor_context_menu.h"
+#include "app/editor_page.h"
+#include "app/file_commands.h"
+#include "app/html_strip.h"
+#include "app/print_command.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/codepage.h"
 #include "platform/error_box.h"
+#include "platform/file_uris.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_error_box.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_window.h"
 #include "platform/qt/window_placement_qt.h"
+#include "regexp/awkstr.h"
 #include "settings/inigt.h"
 
 namespace {
 const char* const kCaption = "Zorvane";
 const char* const kWindowFontName = "ＭＳ Ｐゴシック";
 }  // namespace
-
-// The editor as the page store sees it.
-class TForm1::TEditorPage : public TPageEditor {
- public:
-  explicit TEditorPage(TEditor& Editor) : FEditor(Editor) {}
-  TStrings& Lines() override { return FEditor.Lines(); }
-  void SetSelStart(int Pos) override { FEditor.SetSelStart(Pos); }
-  void SetFocus() override { FEditor.SetFocus(); }
-
- private:
-  TEditor& FEditor;
-};
 
 TForm1::TForm1(double Dpi, const std::string& SettingsFile) : QMainWindow(nullptr) {
   // Laid out for 120 pixels per inch: font heights follow the resolution, lengths follow
@@ -146,6 +144,22 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   FPageStore = std::make_unique<TPageStore>(*FEditorPage, ListBox1Items, RichEdit1, Memo4);
   FPageStore->AutoTitle = [this] { return CheckBox3.Checked(); };
   FPlacement = std::make_unique<TQtPlaceableWindow>(this);
+  FFileCommands = std::make_unique<TFileCommands>(*memo1, *FPageStore, ListBox1Items);
+
+  // the matcher compiles its pattern as soon as it is set
+  AWKStr1 = std::make_unique<TAWKStr>();
+  SetUpTagMatcher(*AWKStr1);
+
+  TEditorContextMenuHandlers Popup;
+  Popup.K5Click = [this] { K5Click(); };
+  Popup.Cut1Click = [this] { Cut1Click(); };
+  Popup.Paste2Click = [this] { Paste2Click(); };
+  Popup.Delete2Click = [this] { Delete2Click(); };
+  Popup.UndoClick = [this] { memo1->Undo(); };
+  Popup.RedoClick = [this] { memo1->Redo(); };
+  Popup.CanUndo = [this] { return memo1->CanUndo(); };
+  Popup.CanRedo = [this] { return memo1->CanRedo(); };
+  FPopupMenu1 = std::make_unique<TEditorContextMenu>(MemoWidget, std::move(Popup));
 
   CreateMenu();
 
@@ -163,8 +177,21 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
 }
 
 void TForm1::CreateMenu() {
-  New1 = menuBar()->addAction(QString::fromUtf8("新規作成(&1)"));
-  connect(New1, &QAction::triggered, this, [this] { Dispatch([this] { Button1Click(); }); });
+  auto Item = [this](const char* Caption, void (TForm1::*Handler)()) {
+    QAction* A = menuBar()->addAction(QString::fromUtf8(Caption));
+    connect(A, &QAction::triggered, this,
+            [this, Handler] { Dispatch([this, Handler] { (this->*Handler)(); }); });
+    return A;
+  };
+  New1 = Item("新規作成(&1)", &TForm1::Button1Click);
+  KX1 = Item("全部コピー(&2)", &TForm1::Button2Click);
+  Delete1 = Item("削除(&3)", &TForm1::Button3Click);
+  KV1 = Item("保存(&4)", &TForm1::Button4Click);
+  Open1 = Item("開く(&5)", &TForm1::Button5Click);
+  Print1 = Item("印刷(&6)", &TForm1::Print1Click);
+  K2 = Item("新しいページに貼り付け(&8)", &TForm1::Button7Click);
+  Paste1 = Item("貼り付け(&9)", &TForm1::Button8Click);
+  KHTML1 = Item("HTMLのタグ取り", &TForm1::KHTML1Click);
 }
 
 void TForm1::ApplyTitleBarButtons() {
@@ -173,13 +200,41 @@ void TForm1::ApplyTitleBarButtons() {
                           Qt::WindowCloseButtonHint;
   if (CheckBox4.Checked()) Flags |= Qt::WindowStaysOnTopHint;
   const bool Shown = isVisible();
+  const QRect Place = geometry();
   setWindowFlags(Flags);
-  if (Shown) show();  // changing the flags hides a window
+  // Qt puts a window back by moving it to its old position, which it then takes as the
+  // frame's: the window would creep down by its title bar on every start. The client area
+  // stays where it was.
+  if (testAttribute(Qt::WA_Moved)) setGeometry(Place);
+  if (FDropTarget) setAcceptDrops(true);  // a drop target for the window's whole life
+  if (Shown) show();                      // changing the flags hides a window
 }
 
 void TForm1::RegisterDropTarget() {
-  // Dropped files are taken by the open command's drop handler; until the window has one
-  // it does not offer itself as a drop target.
+  FDropTarget = true;
+  setAcceptDrops(true);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* E) {
+  if (E->mimeData()->hasFormat("text/uri-list")) E->acceptProposedAction();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* E) {
+  if (E->mimeData()->hasFormat("text/uri-list")) E->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* E) {
+  // the names as bytes, straight from the uri-list: no name is lost on its way through Unicode
+  const QByteArray List = E->mimeData()->data("text/uri-list");
+  std::vector<std::string> Names =
+      LocalFilesFromUriList(std::string(List.constData(), static_cast<size_t>(List.size())));
+  E->acceptProposedAction();
+  if (Names.empty()) return;
+  // The drag's source waits for the drop to finish: the command (which may show a message
+  // box) runs after it.
+  QTimer::singleShot(0, this, [this, Names = std::move(Names)] {
+    Dispatch([this, &Names] { WMDropFiles(Names); });
+  });
 }
 
 void TForm1::ShowWindow() {
@@ -209,3 +264,23 @@ void TForm1::CheckBox2Click() { memo1->SetWordWrap(CheckBox2.Checked()); }
 void TForm1::CheckBox4Click() { ApplyTitleBarButtons(); }
 
 void TForm1::SpinEdit1Change() { memo1->SetWrapByte(SpinEdit1.Value()); }
+
+void TForm1::Button2Click() { FFileCommands->Button2Click(); }
+void TForm1::Button3Click() { FFileCommands->Button3Click(); }
+void TForm1::Button4Click() { FFileCommands->Button4Click(); }
+void TForm1::Button5Click() { FFileCommands->Button5Click(); }
+void TForm1::Print1Click() { ::Print1Click(PrintDialog1, *memo1); }
+void TForm1::Button7Click() { FFileCommands->Button7Click(); }
+void TForm1::Button8Click() { FFileCommands->Button8Click(); }
+void TForm1::K5Click() { FFileCommands->K5Click(); }
+void TForm1::Cut1Click() { FFileCommands->Cut1Click(); }
+void TForm1::Paste2Click() { FFileCommands->Paste2Click(); }
+void TForm1::Delete2Click() { FFileCommands->Delete2Click(); }
+void TForm1::WMDropFiles(const std::vector<std::string>& Names) {
+  FFileCommands->WMDropFiles(Names);
+}
+
+void TForm1::KHTML1Click() {
+  const std::string Text = ::KHTML1Click(*AWKStr1, memo1->Lines().GetTextStr(), memo55);
+  memo1->Lines().SetTextStr(Text);
+}

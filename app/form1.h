@@ -4,16 +4,22 @@
 
 #include <QMainWindow>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/option_controls.h"
 #include "app/page_store.h"
 #include "app/title_list.h"
+#include "platform/dialogs.h"
 #include "platform/graphics.h"
 #include "platform/rich_text_lines.h"
 
 class QAction;
 class QTimer;
 class TEditor;
+class TEditorContextMenu;
+class TFileCommands;
+class TAWKStr;
 class TIniGT;
 class TQtPlaceableWindow;
 class TTitleListWidget;
@@ -42,6 +48,20 @@ class TForm1 : public QMainWindow {
   void CheckBox2Click();
   void CheckBox4Click();
   void SpinEdit1Change();
+  void Button2Click();
+  void Button3Click();
+  void Button4Click();
+  void Button5Click();
+  void Print1Click();
+  void Button7Click();
+  void Button8Click();
+  void KHTML1Click();
+  void K5Click();
+  void Cut1Click();
+  void Paste2Click();
+  void Delete2Click();
+  // Files dropped on the window, in the order the desktop gives them.
+  void WMDropFiles(const std::vector<std::string>& Names);
 
   // ---- Parts ----
   std::unique_ptr<TEditor> memo1;
@@ -61,25 +81,45 @@ class TForm1 : public QMainWindow {
   TCheckBox CheckBox3;                 // automatic title
   TCheckBox CheckBox4;                 // stay on top
   TSpinEdit SpinEdit1;                 // wrap width
+  std::unique_ptr<TAWKStr> AWKStr1;    // HTML tag stripping
+  TPrintDialog PrintDialog1;
   QAction* New1;
+  QAction* KX1;
+  QAction* Delete1;
+  QAction* KV1;
+  QAction* Open1;
+  QAction* Print1;
+  QAction* K2;
+  QAction* Paste1;
+  QAction* KHTML1;
 
   TPageStore& PageStore() { return *FPageStore; }
+  TFileCommands& FileCommands() { return *FFileCommands; }
+  TEditorContextMenu& PopupMenu1() { return *FPopupMenu1; }
   // Lengths laid out for 120 pixels per inch, on this screen.
   int Scaled(int Pixels) const;
 
  private:
-  class TEditorPage;
-
   void CreateParts(const std::string& SettingsFile);
   void CreateMenu();
   void ApplyTitleBarButtons();
   void RegisterDropTarget();
 
-  double FScale = 1.0;    // positions and sizes
-  double FFontScale = 1;  // font heights
-  std::unique_ptr<TEditorPage> FEditorPage;
+ protected:
+  void dragEnterEvent(QDragEnterEvent* E) override;
+  void dragMoveEvent(QDragMoveEvent* E) override;
+  void dropEvent(QDropEvent* E) override;
+
+ private:
+  double FScale = 1.0;                       // positions and sizes
+  double FFontScale = 1;                     // font heights
+  std::unique_ptr<TPageEditor> FEditorPage;  // the editor as the page store sees it
   std::unique_ptr<TPageStore> FPageStore;
+  std::unique_ptr<TFileCommands> FFileCommands;
+  std::unique_ptr<TEditorContextMenu> FPopupMenu1;
+  bool FDropTarget = false;
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
-  bool FFirstPlace = false;  // no stored placement: the frame goes to the first place
+  bool FSettingsUnreadable = false;  // there but unreadable at start: not written over
+  bool FFirstPlace = false;          // no stored placement: the frame goes to the first place
 };

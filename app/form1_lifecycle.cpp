@@ -1,12 +1,33 @@
 // FormCreate and FormDestroy: settings and state files in at creation, out at the end.
+#include <QTimer>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <vector>
+
 #include "app/form1.h"
+#include "app/termination_signals.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/error_box.h"
+#include "platform/exception.h"
+#include "platform/profile.h"
 #include "platform/qt/window_placement_qt.h"
 #include "settings/inigt.h"
 
 void TForm1::FormCreate() {
+  // A settings file that is there but cannot be read gives the defaults, like a missing
+  // one, but is not written over at the end: it may hold what the user set.
+  std::string SettingsUnreadable;
+  try {
+    if (!IniGT1->Path().empty()) CheckReadableFile(ProfileFilePath(IniGT1->Path()));
+  } catch (const EFileError& E) {
+    if (E.ErrorCode() != ENOENT) {
+      FSettingsUnreadable = true;
+      SettingsUnreadable = E.what();
+    }
+  }
   CheckBox2.SetChecked(IniGT1->ReadBool("BOOL", "BOOL2", true));
   CheckBox3.SetChecked(IniGT1->ReadBool("BOOL", "BOOL3", false));
   CheckBox4.SetChecked(IniGT1->ReadBool("BOOL", "BOOL4", false));
@@ -21,29 +42,74 @@ void TForm1::FormCreate() {
   FFirstPlace = FPlacement->GetWindowPlacement() == Before;
   memo1->Lines().SetTextStr("");
   RegisterDropTarget();
-  FPageStore->ReadStateFiles();
+  // every file that cannot be read is told in one box, once everything else is read
+  try {
+    FPageStore->ReadStateFiles();
+  } catch (const EFileError& E) {
+    if (SettingsUnreadable.empty()) throw;
+    throw EFileError(std::string(E.what()) + "\n" + SettingsUnreadable);
+  }
+  if (!SettingsUnreadable.empty())
+    throw EFileError(std::string(kMsgUnreadableFiles) + "\n" + SettingsUnreadable);
 }
 
 void TForm1::FormDestroy() {
   if (FDestroyed) return;
   FDestroyed = true;
-  // Each step on its own: a settings file that cannot be written must not cost the
-  // session its state files.
-  Dispatch([this] {
+  // no backup or clipboard tick may change the pages once they are written, not even
+  // while an error box below waits
+  Timer1->stop();
+  Timer2->stop();
+  // Every step runs before any error is shown: a box waiting for OK must not hold back the
+  // state files, or a logout kills us with every page since the last backup untitled.
+  std::vector<std::exception_ptr> Errors;
+  auto Step = [&Errors](const std::function<void()>& Run) {
+    try {
+      Run();
+    } catch (const std::exception&) {
+      Errors.push_back(std::current_exception());
+    }
+  };
+  const bool Settings = !FSettingsUnreadable;
+  Step([&] {
+    if (!Settings) return;
     IniGT1->WriteBool("BOOL", "BOOL2", CheckBox2.Checked());
     IniGT1->WriteBool("BOOL", "BOOL3", CheckBox3.Checked());
     IniGT1->WriteBool("BOOL", "BOOL4", CheckBox4.Checked());
     IniGT1->WriteInteger("MOJI", "MOJISUU", SpinEdit1.Value());
   });
-  Dispatch([this] {
-    FPageStore->CompactIndex(RichEdit2);
+  TPageStore& Store = *FPageStore;
+  Step([&] {
+    if (!Store.MayReplace(kIndexFile)) return;
+    Store.CompactIndex(RichEdit2);
     RichEdit2.SaveToFile(kIndexFile);
   });
-  Dispatch([this] { WriteFileAtomic(kCurrentPageFile, memo1->Lines().GetTextStr()); });
-  Dispatch([this] { WriteFileAtomic(kTitleFile, ListBox1Items.GetTextStr()); });
-  Dispatch([this] {
+  Step([&] {
+    if (Store.MayReplace(kCurrentPageFile))
+      WriteFileAtomic(kCurrentPageFile, memo1->Lines().GetTextStr());
+  });
+  Step([&] {
+    if (Store.MayReplace(kTitleFile)) WriteFileAtomic(kTitleFile, ListBox1Items.GetTextStr());
+  });
+  Step([&] {
+    if (!Settings) return;
     IniGT1->WriteFont("belaro", "belarofont", memo1->Font());
     IniGT1->WriteFont("belaro", "belarofont2", Memo2Font);
   });
-  Dispatch([this] { IniGT1->WritePlacement("velk", "velkfirm", *FPlacement); });
+  Step([&] {
+    if (Settings) IniGT1->WritePlacement("velk", "velkfirm", *FPlacement);
+  });
+
+  const bool OnSignal = ClosingOnTerminationSignal(this);
+  for (const auto& E : Errors) {
+    try {
+      std::rethrow_exception(E);
+    } catch (const std::exception& Error) {
+      // closed by a signal: standard error, as no box may wait
+      if (OnSignal)
+        std::fprintf(stderr, "%s: %s\n", ApplicationTitle().c_str(), Error.what());
+      else
+        ShowErrorBox(Error);
+    }
+  }
 }

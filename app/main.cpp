@@ -13,9 +13,11 @@
 #include "app/settings_location.h"
 #include "app/termination_signals.h"
 #include "platform/clipboard.h"
+#include "platform/dialogs.h"
 #include "platform/error_box.h"
 #include "platform/graphics.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_error_box.h"
 
 namespace {
@@ -60,10 +62,13 @@ int main(int argc, char** argv) {
   SetScreenPixelsPerInch(static_cast<int>(std::lround(Dpi)));
 
   auto Form1 = std::make_unique<TForm1>(Dpi, SettingsFileLocation());
+  TQtDialogService Dialogs(Form1.get());
+  SetDialogService(&Dialogs);
   CloseOnTerminationSignals(Form1.get());
   Form1->ShowWindow();
   const int Result = App.exec();
   Form1.reset();  // FormDestroy writes the settings and the state files
+  SetDialogService(nullptr);
   SetClipboard(nullptr);
   return Result;
 }

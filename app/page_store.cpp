@@ -1,14 +1,13 @@
 // Storing, switching, backing up and compacting pages.
 #include "app/page_store.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/clock.h"
@@ -24,6 +23,7 @@ const char* const kTitleFile = "PROZZ";
 const char* const kMsgEmptyFirstLine = "一行目に何も書かれていません";
 const char* const kMsgTitleInUse = "そのタイトルはすでに使われております";
 const char* const kMsgSwitchFailed = "エラーが発生しました";
+const char* const kMsgUnreadableFiles = "読めないファイルがあります。今回は上書きしません:";
 
 bool IsPageFileName(const std::string& Name) {
   if (Name.size() < 3 || Name.compare(0, 2, "qe") != 0) return false;
@@ -38,29 +38,7 @@ bool IsPageFileName(const std::string& Name) {
 
 std::string ReadPageFile(const std::string& Name) {
   if (!IsPageFileName(Name)) throw EFileError("ページファイル名ではありません: " + Name);
-  // O_NONBLOCK: a FIFO planted under a page name must not hang the program
-  int Fd = open(Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (Fd < 0) throw EFileError("ファイル " + Name + " を開けません: " + std::strerror(errno));
-  struct stat St {};
-  if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
-    close(Fd);
-    throw EFileError("ファイル " + Name + " は通常のファイルではありません");
-  }
-  std::string Data;
-  char Buf[65536];
-  for (;;) {
-    ssize_t Got = read(Fd, Buf, sizeof Buf);
-    if (Got < 0 && errno == EINTR) continue;
-    if (Got < 0) {
-      int E = errno;
-      close(Fd);
-      throw EFileError("ファイル " + Name + " を読めません: " + std::strerror(E));
-    }
-    if (Got == 0) break;
-    Data.append(Buf, static_cast<size_t>(Got));
-  }
-  close(Fd);
-  return Data;
+  return ReadFileBytes(Name, false);
 }
 
 TPageStore::TPageStore(TPageEditor& Editor, TTitleList& Titles, TRichTextLines& Index,
@@ -176,33 +154,45 @@ void TPageStore::ListBox1Click(int Chosen) {
     if (Where <= Chosen) ++Chosen;  // the chosen entry moved down by one
   }
 
-  bool Failed = false;
-  int I = FindTitleLine(T);
-  std::string Bytes;
-  if (I < 0 || I + 1 >= FIndex.Count()) {
-    Failed = true;
-  } else {
-    try {
-      Bytes = ReadPageFile(FIndex.Ref(I + 1));
-    } catch (const EFileError&) {
-      Failed = true;
+  // Every change is made before a box opens: timers still tick while it is open and may
+  // store pages, which would move the entry.
+  for (;;) {
+    int I = FindTitleLine(T);
+    if (I < 0 || I + 1 >= FIndex.Count()) {
+      FTitles.Delete(Chosen);
+      ShowMessageBox(kMsgSwitchFailed);
+      break;
     }
-  }
-  if (Failed) {
-    // the entry goes before the box: timers still tick while it is open and may store
-    // pages, which would move the entry
-    FTitles.Delete(Chosen);
-    ShowMessageBox(kMsgSwitchFailed);
-  } else {
     const std::string F = FIndex.Ref(I + 1);
+    std::string Bytes;
+    try {
+      Bytes = ReadPageFile(F);
+    } catch (const EFileError& E) {
+      if (E.ErrorCode() == ENOENT || !IsPageFileName(F)) {
+        // Nothing can bring this page back. Its record is struck out as a switch strikes
+        // it, or it would be found first again for a later page of the same title; another
+        // record of the title, if any, is tried next.
+        FIndex.Put(I, kDeletedMarker);
+        FIndex.Put(I + 1, kDeletedMarker);
+        continue;
+      }
+      // The file is there but cannot be read now (no right to, an I/O error): the page may
+      // come back, so its title, record and file all stay.
+      ShowMessageBox(std::string(kMsgSwitchFailed) + "\n" + E.what());
+      break;
+    }
     FEditor.SetText(Bytes);
-    // the page must be on disk somewhere before its own file goes; a failed write ends
-    // here with the page both in the editor and still stored
-    WriteFileAtomic(kCurrentPageFile, FEditor.Text());
-    unlink(F.c_str());
+    // the page must be on disk somewhere before its own file goes; a failed write ends here
+    // with the page both in the editor and still stored. When the current-page file may not
+    // be replaced, the page file stays instead.
+    if (MayReplace(kCurrentPageFile)) {
+      WriteFileAtomic(kCurrentPageFile, FEditor.Text());
+      unlink(F.c_str());
+    }
     FIndex.Put(I, kDeletedMarker);
     FIndex.Put(I + 1, kDeletedMarker);
     FTitles.Delete(Chosen);
+    break;
   }
   DeleteEmptyFirstTitle();
   FEditor.SetFocus();
@@ -210,9 +200,27 @@ void TPageStore::ListBox1Click(int Chosen) {
 }
 
 void TPageStore::Timer1Timer() {
-  WriteFileAtomic(kCurrentPageFile, FEditor.Text());
-  FIndex.SaveToFile(kIndexFile);
-  WriteFileAtomic(kTitleFile, FTitles.GetTextStr());
+  if (MayReplace(kCurrentPageFile)) WriteFileAtomic(kCurrentPageFile, FEditor.Text());
+  if (MayReplace(kIndexFile)) FIndex.SaveToFile(kIndexFile);
+  if (MayReplace(kTitleFile)) WriteFileAtomic(kTitleFile, FTitles.GetTextStr());
+}
+
+std::vector<int> TPageStore::RecordsOfRepeatedTitle(const std::vector<int>& Markers) const {
+  // An earlier exit wrote all records of such a title after one marker, and again for every
+  // entry: "M T qe1 T qe2 M T qe1 T qe2 M". The pairs that follow a record with the same
+  // title are records too, and each page file counts once.
+  const int N = FIndex.Count();
+  auto Line = [&](int I) { return I < N ? std::string_view(FIndex.Ref(I)) : std::string_view(); };
+  std::vector<int> Found;
+  std::unordered_set<std::string_view> Files;
+  for (int I : Markers) {
+    const std::string_view Title = Line(I + 1);
+    for (int K = I;; K += 2) {
+      if (K > I && (K + 1 >= N || Line(K + 1) != Title || Title == kRecordMarker)) break;
+      if (Files.insert(Line(K + 2)).second) Found.push_back(K);
+    }
+  }
+  return Found;
 }
 
 void TPageStore::CompactIndex(TStrings& Out) const {
@@ -222,20 +230,46 @@ void TPageStore::CompactIndex(TStrings& Out) const {
   const int N = FIndex.Count();
   static const std::string kEmpty;
   auto Line = [&](int I) -> const std::string& { return I < N ? FIndex.Ref(I) : kEmpty; };
-  std::unordered_map<std::string_view, std::vector<int>> Records;
+  struct TTitleRecords {
+    std::vector<int> Markers;  // the marker line of each record, in index order
+    int Listed = 0;            // how often the title list holds the title
+    int Seen = 0;              // entries of the title written so far
+    size_t Next = 0;           // the first record not yet written
+  };
+  std::unordered_map<std::string_view, TTitleRecords> Records;
   for (int I = 0; I < N; ++I)
-    if (FIndex.Ref(I) == kRecordMarker) Records[Line(I + 1)].push_back(I);
+    if (FIndex.Ref(I) == kRecordMarker) Records[Line(I + 1)].Markers.push_back(I);
+  for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
+    auto It = Records.find(FTitles.Ref(T));
+    if (It != Records.end()) ++It->second.Listed;
+  }
 
   std::vector<std::string> Lines;
   Lines.reserve(static_cast<size_t>(FIndex.Count() + FTitles.Count() + 1));
+  auto Write = [&](int I) {
+    Lines.push_back(Line(I + 1));
+    Lines.push_back(Line(I + 2));
+  };
   for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
-    const std::string& E = FTitles.Ref(T);
     Lines.emplace_back(kRecordMarker);
-    auto It = Records.find(E);
+    auto It = Records.find(FTitles.Ref(T));
     if (It == Records.end()) continue;
-    for (int I : It->second) {
-      Lines.push_back(Line(I + 1));
-      Lines.push_back(Line(I + 2));
+    TTitleRecords& R = It->second;
+    if (R.Listed == 1) {
+      for (int I : R.Markers) Write(I);
+      continue;
+    }
+    // A title listed several times (two pages stored within one second): each entry takes
+    // the next record and the last entry the rest, every record once and after a marker of
+    // its own, so the lookup, which takes a title right after a marker first, finds each.
+    if (R.Seen++ == 0) R.Markers = RecordsOfRepeatedTitle(R.Markers);
+    if (R.Seen < R.Listed) {
+      if (R.Next < R.Markers.size()) Write(R.Markers[R.Next++]);
+      continue;
+    }
+    for (size_t K = R.Next; K < R.Markers.size(); ++K) {
+      if (K > R.Next) Lines.emplace_back(kRecordMarker);
+      Write(R.Markers[K]);
     }
   }
   Lines.emplace_back(kRecordMarker);
@@ -247,22 +281,36 @@ void TPageStore::CompactIndex(TStrings& Out) const {
 }
 
 void TPageStore::ReadStateFiles() {
-  try {
-    FEditor.Lines().LoadFromFile(kCurrentPageFile);
-  } catch (const std::exception&) {
-    FEditor.SetText("");
-  }
-  try {
-    FIndex.LoadFromFile(kIndexFile);
-  } catch (const std::exception&) {
-    FIndex.Clear();
-  }
-  try {
-    FTitles.LoadFromFile(kTitleFile);
-  } catch (const std::exception&) {
-    FTitles.Clear();
-  }
+  FUnreadable.clear();
+  std::string Unreadable;
+  auto Read = [&](const char* Name, const std::function<void()>& Load,
+                  const std::function<void()>& Empty) {
+    try {
+      CheckReadableFile(Name);  // the editor's loader would wait on a FIFO
+      Load();
+    } catch (const std::exception& E) {
+      Empty();
+      auto* FileError = dynamic_cast<const EFileError*>(&E);
+      if (FileError && FileError->ErrorCode() == ENOENT) return;  // a first run
+      FUnreadable.push_back(Name);
+      Unreadable += std::string("\n") + E.what();
+    }
+  };
+  Read(
+      kCurrentPageFile, [&] { FEditor.Lines().LoadFromFile(kCurrentPageFile); },
+      [&] { FEditor.SetText(""); });
+  Read(
+      kIndexFile, [&] { FIndex.LoadFromFile(kIndexFile); }, [&] { FIndex.Clear(); });
+  Read(
+      kTitleFile, [&] { FTitles.LoadFromFile(kTitleFile); }, [&] { FTitles.Clear(); });
   PurgeDeletedMarkers();
+  if (!Unreadable.empty()) throw EFileError(kMsgUnreadableFiles + Unreadable);
+}
+
+bool TPageStore::MayReplace(const std::string& Name) const {
+  for (const auto& U : FUnreadable)
+    if (U == Name) return false;
+  return true;
 }
 
 void TPageStore::PurgeDeletedMarkers() {

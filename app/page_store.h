@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/title_list.h"
 #include "platform/rich_text_lines.h"
@@ -23,6 +24,8 @@ extern const char* const kTitleFile;        // "PROZZ"
 extern const char* const kMsgEmptyFirstLine;
 extern const char* const kMsgTitleInUse;
 extern const char* const kMsgSwitchFailed;
+// Heads the list of files that are there but could not be read at start.
+extern const char* const kMsgUnreadableFiles;
 
 // What the store needs of the editor that holds the current page.
 class TPageEditor {
@@ -43,7 +46,7 @@ bool IsPageFileName(const std::string& Name);
 
 // Reads a page file named by the index. Only a valid page-file name that is a regular file
 // in the current directory is read, and a symbolic link is not followed; anything else
-// raises EFileError without opening it.
+// raises EFileError without reading it.
 std::string ReadPageFile(const std::string& Name);
 
 class TPageStore {
@@ -74,7 +77,7 @@ class TPageStore {
   void Button1Click();
   // The title list's selection moved to Chosen (by mouse or keyboard).
   void ListBox1Click(int Chosen);
-  // The backup: the three state files as they are.
+  // The backup: the three state files as they are (those that may be replaced).
   void Timer1Timer();
 
   // The index rebuilt from the title list: for each title a record marker followed by the
@@ -82,9 +85,15 @@ class TPageStore {
   // index order; then one closing marker. Linear in the sizes of both lists.
   void CompactIndex(TStrings& Out) const;
 
-  // Start: the current page, the index and the title list from the state files (a file that
-  // is missing or unreadable leaves its part empty), then the deleted markers purged.
+  // Start: the current page, the index and the title list from the state files, then the
+  // deleted markers purged. A missing file leaves its part empty without a word. A file that
+  // is there but cannot be read (no right to, an I/O error, not a regular file) leaves its
+  // part empty too, is never replaced in this run, and is named, with the reason, in one
+  // EFileError raised once everything else is read.
   void ReadStateFiles();
+  // Whether the state file Name may be written: not when it was there but unreadable at
+  // start, since replacing it would throw away what it holds.
+  bool MayReplace(const std::string& Name) const;
   // Removes every index line equal to the deleted marker ignoring letter case.
   void PurgeDeletedMarkers();
 
@@ -97,6 +106,9 @@ class TPageStore {
   // follows a record marker, else the first line equal to T at all; -1 when there is none.
   int FindTitleLine(const std::string& T) const;
   bool TitleInUse(const std::string& T) const;
+  // The records of a title the list holds several times, given the marker lines that lead
+  // to it: each page file once, as the marker line before the record's title.
+  std::vector<int> RecordsOfRepeatedTitle(const std::vector<int>& Markers) const;
   void DeleteEmptyFirstTitle();
 
   TPageEditor& FEditor;
@@ -104,4 +116,5 @@ class TPageStore {
   TRichTextLines& FIndex;
   TStrings& FScratch;
   uint32_t FRandSeed = 0;
+  std::vector<std::string> FUnreadable;  // state files kept as they are in this run
 };

@@ -14,6 +14,7 @@
 
 namespace {
 int SignalPipe[2] = {-1, -1};
+const char* const kClosingProperty = "zorvaneClosingOnSignal";
 
 void OnSignal(int Signal) {
   const int Saved = errno;
@@ -36,6 +37,7 @@ void CloseOnTerminationSignals(QWidget* Window) {
     char Buf[16];
     while (read(SignalPipe[0], Buf, sizeof Buf) > 0) {
     }
+    if (Target) Target->setProperty(kClosingProperty, true);
     // a modal box runs its own loop; end it first so the close reaches the main loop
     for (int Guard = 0; Guard < 32; ++Guard) {
       QWidget* Modal = QApplication::activeModalWidget();
@@ -52,4 +54,8 @@ void CloseOnTerminationSignals(QWidget* Window) {
   sigemptyset(&Action.sa_mask);
   Action.sa_flags = SA_RESTART;
   for (int S : {SIGTERM, SIGINT, SIGHUP}) sigaction(S, &Action, nullptr);
+}
+
+bool ClosingOnTerminationSignal(const QWidget* Window) {
+  return Window && Window->property(kClosingProperty).toBool();
 }

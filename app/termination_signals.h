@@ -7,3 +7,7 @@ class QWidget;
 // first), so everything the window writes at its end is written. A logout or a plain kill
 // must not lose the session.
 void CloseOnTerminationSignals(QWidget* Window);
+
+// Whether Window is being closed by one of the signals: nobody is there to answer a box, and
+// the session manager kills what does not end soon.
+bool ClosingOnTerminationSignal(const QWidget* Window);

@@ -69,8 +69,7 @@ std::string TTitleList::GetTextStr() const {
 }
 
 void TTitleList::SetTextStr(const std::string& S) {
-  size_t Nul = S.find('\0');
-  auto Lines = SplitLines(Nul == std::string::npos ? S : S.substr(0, Nul));
+  auto Lines = SplitLines(S);
   // one by one at the sorted place, after equals, is exactly a stable sort
   if (!std::is_sorted(Lines.begin(), Lines.end(), Less))
     std::stable_sort(Lines.begin(), Lines.end(), Less);

@@ -35,8 +35,9 @@ class TTitleList : public TStrings {
   int Add(const std::string& S) override;
   int IndexOf(const std::string& S) const override;
   std::string GetTextStr() const override;
-  // Every line of S, also an empty one, becomes an entry at its sorted place; a NUL byte
-  // ends the text.
+  // Every line of S, also an empty one, becomes an entry at its sorted place. A NUL byte is
+  // kept like any other: a title that holds one must come back whole, with every title after
+  // it.
   void SetTextStr(const std::string& S) override;
 
   int ItemIndex() const { return FItemIndex; }

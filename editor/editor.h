@@ -396,6 +396,35 @@ class TEditor : public TCustomControl {
                 std::vector<TWrapPiece>& Pieces);
   // The text of rows A..B without copying where their bytes follow each other, else in Scratch.
   std::string_view LineView(int A, int B, std::string& Scratch) const;
+  // ---- Editing helpers ----
+  // A run of rows First..Last as one piece of text: the rows' bytes with CR LF after each
+  // raHardBreak row but the last; EndAttr is the last row's attribute (raEndOfText when the
+  // span holds no row).
+  struct TSpan {
+    int First = 0, Rows = 0;
+    std::string Bytes;
+    int EndAttr = raEndOfText;
+  };
+  TSpan Span(int First, int Last) const;
+  // Where byte Byte of row Row lies in a span that starts at First.
+  size_t SpanOffset(int First, int Row, size_t Byte) const;
+  // The first row an edit of Row cuts again: the row above when its cut looked at this row's
+  // first character (a double-byte character moved down), else Row.
+  int EditStartRow(int Row) const;
+  // The last row of Row's line.
+  int LineEndRow(int Row) const;
+  // Replaces the span's rows by Bytes (line breaks as CR LF) cut by the wrap rule, the last row
+  // getting EndAttr; records the undo step (its before-image is the span) and answers the
+  // number of rows written.
+  int CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr);
+  // Repaints after Old rows at First became New rows: the rows below move, the new ones are
+  // drawn (and the row after the end, whose end mark may have changed).
+  void RepaintRows(int First, int Old, int New);
+  // Puts the caret at byte Off of the text from row Row on (CR LF between lines); past the
+  // end of a row without a line break the missing columns count as spaces.
+  void PlaceCaretAt(int Row, long long Off);
+  // Replaces the selection by S (which may hold line breaks) or inserts it at the caret.
+  void InsertBlock(const std::string& S);
   // Painting helpers: the height of a row band now, whether a column of a row lies in the
   // column selection, and one part of a row drawn with its fill and the italic repair.
   int BandHeight() const;

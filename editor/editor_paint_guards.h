@@ -1,5 +1,5 @@
-// Scope guards of the drawing code: the caret and the caret-row underline stay hidden for one
-// step and are shown again on every way out of it, also when drawing raises.
+// Scope guards of the drawing and editing code: the caret and the caret-row underline stay
+// hidden for one step and are shown again on every way out of it, also when the step raises.
 #pragma once
 
 #include "editor/editor.h"

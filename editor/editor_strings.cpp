@@ -90,12 +90,12 @@ void TEditorStrings::SetTextStr(const std::string& S) {
 }
 
 std::string TEditorStrings::PrepareLines(const std::string& S) const {
+  // Every line keeps its own CR LF: the wrap drops only the last one, so a last line that is
+  // empty stays a line.
   std::string Out;
-  bool First = true;
   for (auto& Line : SplitLines(S)) {
-    if (!First) Out += "\r\n";
-    First = false;
     Out += FEditor->FDisposeBlank ? TEditor::TrimRightBlank(Line) : Line;
+    Out += "\r\n";
   }
   return Out;
 }
@@ -113,15 +113,7 @@ void TEditorStrings::Put(int Index, const std::string& S) {
   E.WrapText(PrepareLines(S), New);
   New.PutObject(New.Count() - 1, U->LastAttr);
   U->RowCount = New.Count();
-  Rows.BeginUpdate();
-  try {
-    for (int I = 0; I < OldCount; ++I) Rows.Delete(Row);
-    for (int I = 0; I < New.Count(); ++I) Rows.InsertObject(Row + I, New.Ref(I), New.GetObject(I));
-  } catch (...) {
-    Rows.EndUpdate();
-    throw;
-  }
-  Rows.EndUpdate();
+  Rows.Replace(Row, OldCount, New);
   if (FUpdating == 0) {
     if (New.Count() != OldCount) E.ScrollRowsBelow(Row + OldCount, New.Count() - OldCount);
     E.InvalidateRows(Row, Row + New.Count());
@@ -145,14 +137,7 @@ void TEditorStrings::Insert(int Index, const std::string& S) {
   TUndoData* U = E.FUndoObj->NewUndoData();
   U->Row = Row;
   U->RowCount = New.Count();
-  Rows.BeginUpdate();
-  try {
-    for (int I = 0; I < New.Count(); ++I) Rows.InsertObject(Row + I, New.Ref(I), New.GetObject(I));
-  } catch (...) {
-    Rows.EndUpdate();
-    throw;
-  }
-  Rows.EndUpdate();
+  Rows.Replace(Row, 0, New);
   if (FUpdating == 0) E.ScrollRowsBelow(Row, New.Count());
   E.SetCaretRow(Row + New.Count());
   E.SetCaretCol(0);
@@ -220,14 +205,7 @@ void TEditorStrings::Delete(int Index) {
   int Removed = 0;
   E.GetLineText(Row, -1, U->LastAttr, Removed, U->Text);
   U->RowCount = 0;
-  Rows.BeginUpdate();
-  try {
-    for (int I = 0; I < Removed; ++I) Rows.Delete(Row);
-  } catch (...) {
-    Rows.EndUpdate();
-    throw;
-  }
-  Rows.EndUpdate();
+  Rows.Replace(Row, Removed, TStringList());
   if (FUpdating == 0) {
     E.ScrollRowsBelow(Row, -Removed);
     E.InvalidateRows(Row, Row);

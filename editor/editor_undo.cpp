@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/editor_paint_guards.h"
 
 void ClearUndoList(TUndoDataList& List) { List.clear(); }
 
@@ -44,71 +45,77 @@ void TEditorUndoObj::Clear() {
   ClearUndoList(FRedoList);
 }
 
+void TEditorUndoObj::DropNewest() {
+  if (!FUndoList.empty()) FUndoList.pop_back();
+}
+
+namespace {
+// The rows a step's Text stands for: each line cut by the wrap rule, the last row given
+// LastAttr. A last row that is not raHardBreak is the piece after the last line break, even
+// when it is empty.
+void RowsOfStep(TEditor& E, const std::string& Text, int LastAttr, TStringList& L) {
+  if (LastAttr == raHardBreak) {
+    E.WrapText(Text, L);
+  } else {
+    E.WrapText(Text + "\r\n", L);
+    // a row cut at the wrap edge goes on in the row that follows the step: no empty row
+    if (LastAttr == raWrapped && L.Count() > 1 && L.Ref(L.Count() - 1).empty())
+      L.Delete(L.Count() - 1);
+  }
+  L.PutObject(L.Count() - 1, LastAttr);
+}
+}  // namespace
+
 void TEditorUndoObj::Apply(TUndoDataList& List, bool IsRedo) {
   if (List.empty()) return;
   TEditor& E = *FEditor;
   TRowList& Rows = *E.FRows;
-  TUndoData* D = List.back().get();
-  E.HideUnderLine();
-  E.CaretHide();
+  const TUndoData& D = *List.back();
+  // Everything that may fail is done before the rows change, so a failing step stays in its
+  // list and the text as it was.
+  const int Row = std::max(0, std::min(D.Row, Rows.Count()));
+  auto Inverse = std::make_unique<TUndoData>();
+  Inverse->CaretRow = E.FCaretRow;
+  Inverse->CaretCol = E.FCaretCol;
+  Inverse->Row = Row;
+  if (D.RowCount > 0) {
+    int OldCount = 0;
+    E.GetLineText(Row, D.RowCount, Inverse->LastAttr, OldCount, Inverse->Text);
+    Inverse->RowCount = OldCount;  // for now: the rows removed
+  }
+  TStringList L;
+  if (D.LastAttr != -1) RowsOfStep(E, D.Text, D.LastAttr, L);
+  TUndoDataList& Target = IsRedo ? FUndoList : FRedoList;
+  Target.reserve(Target.size() + 1);
+  const int CaretRow = D.CaretRow, CaretCol = D.CaretCol;
+
+  TUnderLineHidden UnderLineHidden(E);
+  TCaretHidden CaretHidden(E);
+  const int OldCount = Inverse->RowCount;
+  const int New = L.Count();
+  // One change notification, after the lists are settled: a handler that raises leaves the
+  // text and both lists in step.
   Rows.BeginUpdate();
   try {
-    std::string OldText;
-    int OldAttr = -1, OldCount = 0;
-    if (D->RowCount > 0) {
-      E.GetLineText(D->Row, D->RowCount, OldAttr, OldCount, OldText);
-      for (int I = 0; I < OldCount; ++I) Rows.Delete(D->Row);
-    }
-    int New = 0;
-    if (D->LastAttr != -1) {
-      TStringList L;
-      E.WrapText(D->Text, L);
-      if (D->LastAttr == raWrapped && L.Count() > 1 && L.Ref(L.Count() - 1).empty())
-        L.Delete(L.Count() - 1);
-      L.PutObject(L.Count() - 1, D->LastAttr);
-      New = L.Count();
-      const int At = std::max(0, std::min(D->Row, Rows.Count()));
-      for (int I = 0; I < New; ++I) Rows.InsertObject(At + I, L.Ref(I), L.GetObject(I));
-    }
-    if (std::max(OldCount, New) > E.FRowsPerPage) {
-      E.Invalidate();
-    } else {
-      E.ScrollRowsBelow(D->Row + 1, New - OldCount);
-      E.InvalidateRows(D->Row, D->Row + New);
-    }
-    TUndoData Inverse;
-    Inverse.Row = D->Row;
-    Inverse.RowCount = New;
-    Inverse.LastAttr = OldAttr;
-    Inverse.Text = std::move(OldText);
-    const int CaretRow = D->CaretRow, CaretCol = D->CaretCol;
-    if (!IsRedo) {
-      D->Row = Inverse.Row;
-      D->RowCount = Inverse.RowCount;
-      D->LastAttr = Inverse.LastAttr;
-      D->Text = Inverse.Text;
-      PushRedo(*D);
-    } else {
-      FRedoing = true;
-      TUndoData* U = NewUndoData();
-      FRedoing = false;
-      U->Row = Inverse.Row;
-      U->RowCount = Inverse.RowCount;
-      U->LastAttr = Inverse.LastAttr;
-      U->Text = std::move(Inverse.Text);
-    }
-    E.SetCaretRow(CaretRow);
-    E.SetCaretCol(CaretCol);
+    Rows.Replace(Row, OldCount, L);
   } catch (...) {
-    FRedoing = false;
     Rows.EndUpdate();
-    E.CaretShow();
-    E.ShowUnderLine();
     throw;
   }
-  Rows.EndUpdate();
-  E.CaretShow();
-  E.ShowUnderLine();
-  // D is still the last record of its list: the inverse went to the other list.
+  Inverse->RowCount = New;
+  // Redo records its inverse as a new undo step that keeps the redo list.
+  Target.push_back(std::move(Inverse));
+  if (IsRedo && static_cast<int>(FUndoList.size()) > FMaxCount) DeleteUndoData(FUndoList, 0);
   List.pop_back();
+  Rows.EndUpdate();
+
+  // The text and both lists are settled; what follows only paints and places the caret.
+  if (std::max(OldCount, New) > E.FRowsPerPage) {
+    E.Invalidate();
+  } else {
+    if (New != OldCount) E.ScrollRowsBelow(Row + std::min(OldCount, New), New - OldCount);
+    E.InvalidateRows(Row, Row + New);
+  }
+  E.SetCaretRow(CaretRow);
+  E.SetCaretCol(CaretCol);
 }

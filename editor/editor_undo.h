@@ -25,6 +25,9 @@ using TUndoDataList = std::vector<std::unique_ptr<TUndoData>>;
 void ClearUndoList(TUndoDataList& List);
 void DeleteUndoData(TUndoDataList& List, int Index);
 
+// The recorder. A step's Text holds its rows with CR LF after each raHardBreak row, so it ends
+// in a line break exactly when its last row is raHardBreak; that makes every step, an empty
+// last row included, rebuild the very rows it was taken from.
 class TEditorUndoObj : public TObject {
  public:
   explicit TEditorUndoObj(TEditor* AEditor);
@@ -38,6 +41,8 @@ class TEditorUndoObj : public TObject {
   virtual void Undo();
   virtual void PushRedo(const TUndoData& Data);
   virtual void Clear();
+  // Takes back the newest undo step: an edit that failed before it changed the rows.
+  void DropNewest();
 
   int MaxCount() const { return FMaxCount; }
   // At least 64 steps are kept.
@@ -54,4 +59,23 @@ class TEditorUndoObj : public TObject {
   bool FRedoing = false;
   TUndoDataList FRedoList;
   TUndoDataList FUndoList;
+};
+
+// An undo step being recorded by an edit: made at once, stamped with the caret before the
+// edit, and taken back unless the edit reaches Keep (the rows changed).
+class TPendingUndo {
+ public:
+  explicit TPendingUndo(TEditorUndoObj& Undo) : FUndo(Undo), FData(Undo.NewUndoData()) {}
+  ~TPendingUndo() {
+    if (!FKept) FUndo.DropNewest();
+  }
+  TPendingUndo(const TPendingUndo&) = delete;
+  TPendingUndo& operator=(const TPendingUndo&) = delete;
+  TUndoData* operator->() const { return FData; }
+  void Keep() { FKept = true; }
+
+ private:
+  TEditorUndoObj& FUndo;
+  TUndoData* FData;
+  bool FKept = false;
 };

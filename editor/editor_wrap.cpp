@@ -38,8 +38,8 @@ void TEditor::WrapText(const std::string& S, TStringList& Dest) {
   Dest.BeginUpdate();
   try {
     Dest.Clear();
-    // a NUL byte ends the text
-    const size_t Len = std::min(S.size(), std::strlen(S.c_str()));
+    // a NUL is an ordinary byte inside the editor, as the loader keeps it
+    const size_t Len = S.size();
     if (Len == 0) {
       Dest.AddObject("", raHardBreak);
     } else {
@@ -89,15 +89,7 @@ int TEditor::RewrapLine(int Row, int Extra) {
     TStringList Tmp;
     N = SplitLogicalLine(Row, Tmp);
     M = Tmp.Count();
-    FRows->BeginUpdate();
-    try {
-      for (int I = 0; I < N; ++I) FRows->Delete(Row);
-      for (int I = 0; I < M; ++I) FRows->InsertObject(Row + I, Tmp.Ref(I), Tmp.GetObject(I));
-    } catch (...) {
-      FRows->EndUpdate();
-      throw;
-    }
-    FRows->EndUpdate();
+    FRows->Replace(Row, N, Tmp);
   }
   InvalidateRows(Row, Row + N);
   ScrollRowsBelow(Row + N + 1, M + Extra - N);

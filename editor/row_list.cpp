@@ -3,6 +3,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -53,8 +54,33 @@ void AdviseLarge(void* P, size_t Bytes) {
 }
 
 TRowList::~TRowList() {
-  for (auto& R : FRows) Free(R);
+  for (int I = 0, N = Count(); I < N; ++I) Free(Slot(I));
   FreeBlocks();
+}
+
+void TRowList::MoveGap(int Index, size_t Room) {
+  const size_t To = static_cast<size_t>(Index);
+  if (FGapLen < Room) {
+    // a gap that grows by a part of the list costs its move only now and then
+    const size_t Grow = std::max({Room - FGapLen, size_t{1024}, (FRows.size() - FGapLen) / 16});
+    FRows.insert(FRows.begin() + static_cast<ptrdiff_t>(FGap + FGapLen), Grow, TRow{});
+    FGapLen += Grow;
+  }
+  TRow* P = FRows.data();
+  if (To < FGap)
+    std::memmove(P + To + FGapLen, P + To, (FGap - To) * sizeof(TRow));
+  else if (To > FGap)
+    std::memmove(P + FGap, P + FGap + FGapLen, (To - FGap) * sizeof(TRow));
+  FGap = To;
+}
+
+void TRowList::CloseGap() {
+  if (FGapLen == 0) return;
+  const size_t N = FRows.size() - FGapLen;
+  MoveGap(static_cast<int>(N), 0);
+  FRows.resize(N);
+  FGap = N;
+  FGapLen = 0;
 }
 
 void TRowList::NewBlock(size_t N) {
@@ -96,13 +122,13 @@ void TRowList::TooLong() { throw EStringListError("Row too long"); }
 
 std::string_view TRowList::View(int Index) const {
   CheckIndex(Index);
-  return FRows[static_cast<size_t>(Index)].View();
+  return Slot(Index).View();
 }
 
 void TRowList::Put(int Index, const std::string& S) {
   CheckIndex(Index);
   Changing();
-  TRow& R = FRows[static_cast<size_t>(Index)];
+  TRow& R = Slot(Index);
   TRow New = OwnedCopy(S, R.Attr);
   Free(R);
   R = New;
@@ -111,26 +137,28 @@ void TRowList::Put(int Index, const std::string& S) {
 
 intptr_t TRowList::GetObject(int Index) const {
   CheckIndex(Index);
-  return FRows[static_cast<size_t>(Index)].Attr;
+  return Slot(Index).Attr;
 }
 
 void TRowList::PutObject(int Index, intptr_t AObject) {
   CheckIndex(Index);
   Changing();
-  FRows[static_cast<size_t>(Index)].Attr = static_cast<int32_t>(AObject);
+  Slot(Index).Attr = static_cast<int32_t>(AObject);
   Changed();
 }
 
 void TRowList::InsertObject(int Index, const std::string& S, intptr_t AObject) {
   if (Index < 0 || Index > Count()) IndexError(Index);
   TRow New = OwnedCopy(S, static_cast<int>(AObject));
-  Changing();
   try {
-    FRows.insert(FRows.begin() + Index, New);
+    MoveGap(Index, 1);
   } catch (...) {
     Free(New);
     throw;
   }
+  Changing();
+  FRows[FGap++] = New;
+  --FGapLen;
   Changed();
 }
 
@@ -143,17 +171,42 @@ int TRowList::AddObject(const std::string& S, intptr_t AObject) {
 void TRowList::Delete(int Index) {
   CheckIndex(Index);
   Changing();
-  Free(FRows[static_cast<size_t>(Index)]);
-  FRows.erase(FRows.begin() + Index);
+  MoveGap(Index, 0);
+  Free(FRows[FGap + FGapLen]);
+  ++FGapLen;
+  Changed();
+}
+
+void TRowList::Replace(int Index, int Count, const TStringList& New) {
+  if (Index < 0 || Count < 0 || Index > this->Count() - Count) IndexError(Index);
+  const int M = New.Count();
+  std::vector<TRow> Made;
+  Made.reserve(static_cast<size_t>(M));
+  try {
+    for (int I = 0; I < M; ++I)
+      Made.push_back(OwnedCopy(New.Ref(I), static_cast<int>(New.GetObject(I))));
+    // the gap comes to stand after the rows replaced
+    MoveGap(Index + Count, M > Count ? static_cast<size_t>(M - Count) : 0);
+  } catch (...) {
+    for (auto& R : Made) Free(R);
+    throw;
+  }
+  Changing();
+  for (int I = Index; I < Index + Count; ++I) Free(FRows[static_cast<size_t>(I)]);
+  FGap -= static_cast<size_t>(Count);
+  FGapLen += static_cast<size_t>(Count);
+  for (auto& R : Made) FRows[FGap++] = R;
+  FGapLen -= Made.size();
   Changed();
 }
 
 void TRowList::Clear() {
   if (FRows.empty() && FBlocks.empty()) return;
   Changing();
-  for (auto& R : FRows) Free(R);
+  for (int I = 0, N = Count(); I < N; ++I) Free(Slot(I));
   FRows.clear();
   FRows.shrink_to_fit();
+  FGap = FGapLen = 0;
   // the store goes with the last row that could point into it
   FreeBlocks();
   Changed();
@@ -161,11 +214,12 @@ void TRowList::Clear() {
 
 std::string TRowList::GetTextStr() const {
   size_t Len = 0;
-  for (auto& R : FRows) Len += R.Size() + 2;
+  const int N = Count();
+  for (int I = 0; I < N; ++I) Len += Slot(I).Size() + 2;
   std::string Out;
   Out.reserve(Len);
-  for (auto& R : FRows) {
-    Out += R.View();
+  for (int I = 0; I < N; ++I) {
+    Out += Slot(I).View();
     Out += "\r\n";
   }
   return Out;
@@ -202,13 +256,16 @@ void TRowList::SetTextStr(const std::string& S) {
 
 void TRowList::AppendEmpty(int N) {
   if (N <= 0) return;
+  CloseGap();
   Changing();
   FRows.resize(FRows.size() + static_cast<size_t>(N));
   Changed();
 }
 
 void TRowList::SetCapacity(int N) {
-  if (N > Count()) FRows.reserve(static_cast<size_t>(N));
+  if (N <= Count()) return;
+  CloseGap();
+  FRows.reserve(static_cast<size_t>(N));
 }
 
 char* TRowList::Allocate(size_t N) {
@@ -238,16 +295,16 @@ void TRowList::ReserveStore(size_t N) {
 
 TRowList::TRow TRowList::Take(int Index) {
   CheckIndex(Index);
-  TRow R = FRows[static_cast<size_t>(Index)];
-  FRows[static_cast<size_t>(Index)] = TRow{};
+  TRow R = Slot(Index);
+  Slot(Index) = TRow{};
   return R;
 }
 
 void TRowList::Place(int Index, const TRow& R) {
   CheckIndex(Index);
   Changing();
-  Free(FRows[static_cast<size_t>(Index)]);
-  FRows[static_cast<size_t>(Index)] = R;
+  Free(Slot(Index));
+  Slot(Index) = R;
   Changed();
 }
 

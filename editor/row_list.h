@@ -37,6 +37,8 @@ struct TLargeAllocator {
 // A string list of rows, each with an integer object (the row attribute). Rows filled by the
 // loader and by rewrapping point into a store of large blocks that lives until the list is
 // cleared; rows written one by one own their bytes. Sixteen bytes per row plus the text.
+// The row records keep a gap where the last rows were inserted or deleted, so edits at one
+// place of a large text move only the records between it and the previous edit.
 class TRowList : public TStrings {
  public:
   // One row as stored: its bytes, their length and the attribute. A row that owns its bytes
@@ -55,13 +57,13 @@ class TRowList : public TStrings {
   TRowList() = default;
   ~TRowList() override;
 
-  int Count() const override { return static_cast<int>(FRows.size()); }
+  int Count() const override { return static_cast<int>(FRows.size() - FGapLen); }
   std::string Get(int Index) const override { return std::string(View(Index)); }
   // The row's bytes without copying; valid until the row is changed.
   std::string_view View(int Index) const;
   const TRow& At(int Index) const {
     CheckIndex(Index);
-    return FRows[static_cast<size_t>(Index)];
+    return Slot(Index);
   }
   void Put(int Index, const std::string& S) override;
   intptr_t GetObject(int Index) const override;
@@ -69,6 +71,10 @@ class TRowList : public TStrings {
   void Insert(int Index, const std::string& S) override { InsertObject(Index, S, 0); }
   void InsertObject(int Index, const std::string& S, intptr_t AObject) override;
   void Delete(int Index) override;
+  // Replaces the Count rows at Index by New's strings, their objects becoming the attributes,
+  // with one move of the rows after them (edits in a large text cost the same anywhere).
+  // Nothing changes when it raises.
+  void Replace(int Index, int Count, const TStringList& New);
   void Clear() override;
   int Add(const std::string& S) override { return AddObject(S, 0); }
   int AddObject(const std::string& S, intptr_t AObject) override;
@@ -102,7 +108,7 @@ class TRowList : public TStrings {
   // inside an update bracket.
   void Fill(int Index, const TRow& R) {
     if (Index < 0 || Index >= Count()) IndexError(Index);
-    FRows[static_cast<size_t>(Index)] = R;
+    Slot(Index) = R;
   }
   // Copies the bytes of R into the store and frees what R owned.
   TRow ToStore(const TRow& R);
@@ -128,8 +134,22 @@ class TRowList : public TStrings {
   void NewBlock(size_t N);
   void FreeBlocks();
 
+  // The record of row Index, across the gap.
+  TRow& Slot(int Index) { return FRows[Physical(Index)]; }
+  const TRow& Slot(int Index) const { return FRows[Physical(Index)]; }
+  size_t Physical(int Index) const {
+    const size_t I = static_cast<size_t>(Index);
+    return I < FGap ? I : I + FGapLen;
+  }
+  // Moves the gap to stand before row Index with room for at least Room records; the rows
+  // stay as they are.
+  void MoveGap(int Index, size_t Room);
+  // Gives the gap back, so that the records lie one after the other.
+  void CloseGap();
+
   std::vector<TRow, TLargeAllocator<TRow>> FRows;
-  std::vector<TBlock> FBlocks;  // the store
-  char* FFree = nullptr;        // unused room in the newest block
+  size_t FGap = 0, FGapLen = 0;  // records FGap .. FGap + FGapLen - 1 hold no row
+  std::vector<TBlock> FBlocks;   // the store
+  char* FFree = nullptr;         // unused room in the newest block
   size_t FFreeSize = 0;
 };

@@ -20,8 +20,14 @@ class EStringListError : public Exception {
   using Exception::Exception;
 };
 
-// A file that could not be opened, read or written; the message names the file.
+// A file that could not be opened, read or written; the message names the file. ErrorCode is
+// the system's error number when there is one (ENOENT tells a missing file), else 0.
 class EFileError : public Exception {
  public:
-  using Exception::Exception;
+  explicit EFileError(std::string Message, int ErrorCode = 0)
+      : Exception(std::move(Message)), FErrorCode(ErrorCode) {}
+  int ErrorCode() const { return FErrorCode; }
+
+ private:
+  int FErrorCode;
 };

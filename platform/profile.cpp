@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -108,18 +107,6 @@ void CheckWritable(const std::string& Path, const std::string& Section, const st
     WriteFailed(Path, "キー名 " + Key + " は使えません");
 }
 
-// The file a rename must replace: a settings file that is a symbolic link stays one, and
-// its target gets the new contents.
-std::string ReplaceablePath(const std::string& Path) {
-  struct stat St {};
-  if (lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return Path;
-  char* Resolved = realpath(Path.c_str(), nullptr);
-  if (!Resolved) return Path;
-  std::string Target = Resolved;
-  std::free(Resolved);
-  return Target;
-}
-
 }  // namespace
 
 std::string ProfileFilePath(const std::string& FileName) {
@@ -198,5 +185,5 @@ void WriteProfileString(const std::string& Section, const std::string& Key,
   std::string Bytes;
   for (const std::string& L : Lines) Bytes += L + "\r\n";
   if (Bytes == Old) return;  // nothing changes: leave the file alone
-  WriteFileAtomic(ReplaceablePath(Path), Bytes);
+  WriteFileAtomic(Path, Bytes);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/codepage.h"
@@ -44,36 +45,95 @@ int CompareTextCp932(const std::string& A, const std::string& B) {
   return A.size() < B.size() ? -1 : 1;
 }
 
-std::string ReadFileBytes(const std::string& FileName) {
-  FILE* F = std::fopen(FileName.c_str(), "rb");
-  if (!F) throw EFileError("ファイル " + FileName + " を開けません: " + std::strerror(errno));
+TFileCalls& FileCalls() {
+  static TFileCalls Calls{[](const char* Path, int Flags) { return ::open(Path, Flags); },
+                          [](int Fd) { return ::fsync(Fd); }};
+  return Calls;
+}
+
+namespace {
+
+// The descriptor of a regular file opened for reading, closed on every way out.
+class TReadFd {
+ public:
+  TReadFd(const std::string& FileName, bool FollowLinks) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever
+    int Flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (FollowLinks ? 0 : O_NOFOLLOW);
+    Fd = FileCalls().Open(FileName.c_str(), Flags);
+    if (Fd < 0) {
+      int E = errno;
+      throw EFileError("ファイル " + FileName + " を開けません: " + std::strerror(E), E);
+    }
+    struct stat St {};
+    if (fstat(Fd, &St) != 0 || !S_ISREG(St.st_mode)) {
+      close(Fd);
+      throw EFileError("ファイル " + FileName + " は通常のファイルではありません");
+    }
+  }
+  TReadFd(const TReadFd&) = delete;
+  TReadFd& operator=(const TReadFd&) = delete;
+  ~TReadFd() { close(Fd); }
+
+  int Fd;
+};
+
+}  // namespace
+
+void CheckReadableFile(const std::string& FileName, bool FollowLinks) {
+  TReadFd File(FileName, FollowLinks);
+}
+
+std::string ReadFileBytes(const std::string& FileName, bool FollowLinks) {
+  TReadFd File(FileName, FollowLinks);
   std::string Data;
   char Buf[65536];
-  size_t Got;
-  while ((Got = std::fread(Buf, 1, sizeof Buf, F)) > 0) Data.append(Buf, Got);
-  bool Failed = std::ferror(F) != 0;
-  std::fclose(F);
-  if (Failed) throw EFileError("ファイル " + FileName + " を読めません");
+  for (;;) {
+    ssize_t Got = read(File.Fd, Buf, sizeof Buf);
+    if (Got < 0 && errno == EINTR) continue;
+    if (Got < 0) {
+      int E = errno;
+      throw EFileError("ファイル " + FileName + " を読めません: " + std::strerror(E), E);
+    }
+    if (Got == 0) break;
+    Data.append(Buf, static_cast<size_t>(Got));
+  }
   return Data;
 }
 
+namespace {
+
+// The file a rename must replace: a name that is a symbolic link stays one, and its target
+// gets the new contents (a dangling link is replaced).
+std::string ReplaceablePath(const std::string& Path) {
+  struct stat St {};
+  if (lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return Path;
+  char* Resolved = realpath(Path.c_str(), nullptr);
+  if (!Resolved) return Path;
+  std::string Target = Resolved;
+  std::free(Resolved);
+  return Target;
+}
+
+}  // namespace
+
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
-  auto Fail = [&](const std::string& What) {
-    throw EFileError("ファイル " + FileName + " に書き込めません: " + What);
+  auto Fail = [&](int E) {
+    throw EFileError("ファイル " + FileName + " に書き込めません: " + std::strerror(E), E);
   };
+  const std::string Path = ReplaceablePath(FileName);
   std::string Dir = ".";
-  auto Slash = FileName.rfind('/');
-  if (Slash != std::string::npos) Dir = Slash == 0 ? "/" : FileName.substr(0, Slash);
-  std::string Temp = FileName + ".tmpXXXXXX";
+  auto Slash = Path.rfind('/');
+  if (Slash != std::string::npos) Dir = Slash == 0 ? "/" : Path.substr(0, Slash);
+  std::string Temp = Path + ".tmpXXXXXX";
   std::vector<char> TempName(Temp.begin(), Temp.end());
   TempName.push_back('\0');
   int Fd = mkstemp(TempName.data());
-  if (Fd < 0) Fail(std::strerror(errno));
+  if (Fd < 0) Fail(errno);
   // keep the permissions an ordinary new file would have
   mode_t Mask = umask(0);
   umask(Mask);
   struct stat Old {};
-  fchmod(Fd, stat(FileName.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : (0666 & ~Mask));
+  fchmod(Fd, stat(Path.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : (0666 & ~Mask));
   size_t Done = 0;
   while (Done < Bytes.size()) {
     ssize_t W = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
@@ -82,21 +142,24 @@ void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
       int E = errno;
       close(Fd);
       unlink(TempName.data());
-      Fail(std::strerror(E));
+      Fail(E);
     }
     Done += static_cast<size_t>(W);
   }
-  if (fsync(Fd) != 0 || close(Fd) != 0) {
-    int E = errno;
+  // the descriptor is closed whatever fsync answers: a disk that keeps failing must not
+  // use up the descriptors too
+  int E = FileCalls().Fsync(Fd) != 0 ? errno : 0;
+  if (close(Fd) != 0 && E == 0) E = errno;
+  if (E != 0) {
     unlink(TempName.data());
-    Fail(std::strerror(E));
+    Fail(E);
   }
-  if (rename(TempName.data(), FileName.c_str()) != 0) {
-    int E = errno;
+  if (rename(TempName.data(), Path.c_str()) != 0) {
+    E = errno;
     unlink(TempName.data());
-    Fail(std::strerror(E));
+    Fail(E);
   }
-  int DirFd = open(Dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int DirFd = open(Dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (DirFd >= 0) {
     fsync(DirFd);
     close(DirFd);

@@ -14,11 +14,26 @@ std::vector<std::string> SplitLines(const std::string& Text);
 // compare as they are.
 int CompareTextCp932(const std::string& A, const std::string& B);
 
-// Reads a whole file; raises EFileError naming the file when it cannot.
-std::string ReadFileBytes(const std::string& FileName);
+// The system calls the file helpers open and sync through; a test swaps them to make them fail.
+struct TFileCalls {
+  int (*Open)(const char* Path, int Flags);
+  int (*Fsync)(int Fd);
+};
+TFileCalls& FileCalls();
+
+// Opens FileName for reading without reading it, to learn whether it can be read at all.
+// Only a regular file is accepted, and the open never blocks, so a FIFO or a device under
+// the name cannot hang us. Raises EFileError naming the file, with the error number (ENOENT
+// for a missing file).
+void CheckReadableFile(const std::string& FileName, bool FollowLinks = true);
+
+// Reads a whole regular file, opened as CheckReadableFile does; without FollowLinks a
+// symbolic link is refused rather than followed. Raises EFileError naming the file.
+std::string ReadFileBytes(const std::string& FileName, bool FollowLinks = true);
 
 // Writes a whole file through a temporary file in the same directory that is flushed,
-// synced and renamed over the old one, so the old file stays whole when writing fails.
+// synced and renamed over the old one, so the old file stays whole when writing fails. A
+// name that is a symbolic link stays one: the file it points to gets the new contents.
 // Raises EFileError naming the file.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
 

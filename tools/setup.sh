@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth xdotool xclip openbox imagemagick x11-utils
+  xvfb xauth xdotool xclip openbox imagemagick x11-utils poppler-utils
   desktop-file-utils dpkg-dev
 )
 

@@ -170,6 +170,28 @@ int main(int argc, char** argv) {
   Report("exit: index compaction", Compact, "nested loop over titles x lines", Literal);
   std::printf("  compaction output identical to the nested loop: %s (%d lines)\n",
               Same ? "yes" : "NO", RichEdit2.Count());
+  // The same with every title stored twice (pages stored within one second share their
+  // automatic title): each record is written once, so the output differs from the loop's,
+  // which writes a title's records again for every entry.
+  {
+    TTitleList Twice;
+    TRichTextLines TwiceIndex, TwiceOut;
+    TStringList Scratch;
+    TPageStore TwiceStore(Page, Twice, TwiceIndex, Scratch);
+    for (int I = 0; I < Pages; ++I) {
+      const std::string& T = Titles[static_cast<size_t>(I / 2)];
+      Twice.Add(T);
+      TwiceIndex.Add(kRecordMarker);
+      TwiceIndex.Add(T);
+      TwiceIndex.Add("qe" + std::to_string(1000 + I));
+      TwiceIndex.Add(kRecordMarker);
+    }
+    double Ours = Best(5, [&] { TwiceStore.CompactIndex(TwiceOut); });
+    TStringList LoopOut;
+    double Loop = Best(1, [&] { LiteralCompaction(TwiceIndex, Twice, LoopOut); });
+    Report("exit: compaction, titles twice", Ours, "nested loop over titles x lines", Loop);
+    std::printf("  %d lines (the loop writes %d)\n", TwiceOut.Count(), LoopOut.Count());
+  }
   double Save = Best(3, [&] { RichEdit2.SaveToFile(kIndexFile); });
   std::printf("  writing the compacted PROXX: %.2f ms\n", Save);
 

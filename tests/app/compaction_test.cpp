@@ -1,7 +1,10 @@
 // The index compaction against the literal nested loop, and the purge of deleted markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 
 #include "page_store_test_support.h"
 
@@ -51,10 +54,6 @@ TEST_F(CompactionTest, OddShapes) {
        {M, "a", "qe1", M, M, "a", "qe2", M},
        {"a"},
        {M, "a", "qe1", "a", "qe2", M}},
-      {"listed twice, written twice",
-       {M, "a", "qe1", M},
-       {"a", "a"},
-       {M, "a", "qe1", M, "a", "qe1", M}},
       {"letter case must match", {M, "A", "qe1", M}, {"a"}, {M, M}},
       {"marker at the very end", {M, "a", "qe1", M, M}, {"", "a"}, {M, "", "", M, "a", "qe1", M}},
       {"record cut after its title", {M, "a"}, {"a"}, {M, "a", "", M}},
@@ -73,17 +72,70 @@ TEST_F(CompactionTest, OddShapes) {
   }
 }
 
-TEST_F(CompactionTest, SameAsTheNestedLoopOnRandomIndexes) {
+TEST_F(CompactionTest, RepeatedTitlesKeepEachRecordOnceBehindItsOwnMarker) {
+  struct {
+    const char* Name;
+    V Index, Titles, Expected;
+  } Cases[] = {
+      {"two pages, one title",
+       {M, "a", "qe1", M, M, "a", "qe2", M},
+       {"a", "a"},
+       {M, "a", "qe1", M, "a", "qe2", M}},
+      {"as an earlier exit wrote them",
+       {M, "a", "qe1", "a", "qe2", M, "a", "qe1", "a", "qe2", M},
+       {"a", "a"},
+       {M, "a", "qe1", M, "a", "qe2", M}},
+      {"more records than entries: the last entry takes the rest",
+       {M, "a", "qe1", M, M, "a", "qe2", M, M, "a", "qe3", M},
+       {"a", "a"},
+       {M, "a", "qe1", M, "a", "qe2", M, "a", "qe3", M}},
+      {"more entries than records", {M, "a", "qe1", M}, {"a", "a", "b"}, {M, "a", "qe1", M, M, M}},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Compact(C.Index, C.Titles), C.Expected) << C.Name;
+}
+
+TEST_F(CompactionTest, OnRandomIndexes) {
   std::mt19937 Rng(20261216);
   const V Words = {M, M, M, D, "a", "A", "b", "", "qe1", "qe-2", "c", "HYSBLUEXXENENE "};
   for (int Round = 0; Round < 500; ++Round) {
+    SCOPED_TRACE(Round);
     V IndexLines, TitleLines;
     int N = static_cast<int>(Rng() % 40);
     for (int I = 0; I < N; ++I) IndexLines.push_back(Words[Rng() % Words.size()]);
     int NT = static_cast<int>(Rng() % 6);
     for (int I = 0; I < NT; ++I) TitleLines.push_back(Words[4 + Rng() % (Words.size() - 4)]);
     V Got = Compact(IndexLines, TitleLines);
-    ASSERT_EQ(Got, LiteralCompaction(IndexLines, All(Titles))) << "round " << Round;
+    V Listed = All(Titles);
+    std::sort(Listed.begin(), Listed.end());
+    if (std::adjacent_find(Listed.begin(), Listed.end()) == Listed.end()) {
+      // every title listed once: the nested loop's very output
+      ASSERT_EQ(Got, LiteralCompaction(IndexLines, All(Titles)));
+      continue;
+    }
+    // Otherwise every record of a listed title is kept, a repeated title's page files each
+    // once, and there is one marker per entry at least.
+    std::set<V> Want;
+    std::map<V, int> Have;
+    auto Line = [](const V& L, size_t I) { return I < L.size() ? L[I] : std::string(); };
+    for (size_t I = 0; I < IndexLines.size(); ++I)
+      if (IndexLines[I] == M &&
+          std::binary_search(Listed.begin(), Listed.end(), Line(IndexLines, I + 1)))
+        Want.insert({Line(IndexLines, I + 1), Line(IndexLines, I + 2)});
+    size_t Markers = 0;
+    for (size_t I = 0; I < Got.size();) {
+      ASSERT_EQ(Got[I], M) << "line " << I;
+      ++Markers;
+      for (++I; I + 1 < Got.size() && Got[I] != M; I += 2) ++Have[{Got[I], Got[I + 1]}];
+    }
+    for (const V& R : Want) EXPECT_TRUE(Have.count(R)) << R[0] << " " << R[1];
+    for (const auto& [R, Times] : Have) {
+      ASSERT_TRUE(std::binary_search(Listed.begin(), Listed.end(), R[0]));
+      if (std::count(Listed.begin(), Listed.end(), R[0]) > 1) {
+        EXPECT_EQ(Times, 1) << R[0];
+      }
+    }
+    ASSERT_GT(Markers, Listed.size());
+    ASSERT_EQ(Got.back(), M);
   }
 }
 

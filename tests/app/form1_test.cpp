@@ -28,7 +28,8 @@ class Form1Test : public PageStoreTest {
   void SetUp() override {
     TestApp();
     PageStoreTest::SetUp();
-    Ini = (Dir / "velk.ini").string();
+    std::filesystem::create_directory(Dir / "cfg");
+    Ini = (Dir / "cfg" / "velk.ini").string();
     SetErrorBoxHandler(
         [this](const std::string&, const std::string& Msg) { Errors.push_back(Msg); });
   }
@@ -48,6 +49,10 @@ class Form1Test : public PageStoreTest {
     S.erase(std::remove(S.begin(), S.end(), '\r'), S.end());
     return S;
   }
+
+  // The settings file's directory goes: writing the file fails, as in a directory its user
+  // cannot write (root writes anywhere).
+  void MakeSettingsUnwritable() { std::filesystem::remove_all(Dir / "cfg"); }
 
   std::string Ini;
   std::vector<std::string> Errors;
@@ -158,15 +163,107 @@ TEST_F(Form1Test, PageWithoutIndexStillGetsItsTitles) {
   EXPECT_EQ(All(F.ListBox1Items), (V{"a", "b"}));
 }
 
-TEST_F(Form1Test, UnwritableSettingsDoNotCostTheStateFiles) {
-  mkdir(Ini.c_str(), 0700);  // the settings file cannot be written
+TEST_F(Form1Test, UnwritableSettingsAreReportedOnlyOnceTheStateFilesAreWritten) {
   TForm1& F = Create();
+  MakeSettingsUnwritable();
+  F.memo1->Lines().SetTextStr("stored\r\n");
+  F.New1->trigger();
   F.memo1->Lines().SetTextStr("kept\r\n");
+  std::vector<std::string> TitlesWhenShown;
+  bool Ticking = false;
+  SetErrorBoxHandler([&](const std::string&, const std::string& Msg) {
+    Errors.push_back(Msg);
+    TitlesWhenShown.push_back(ReadFile(kTitleFile));
+    Ticking = Ticking || F.Timer1->isActive() || F.Timer2->isActive();
+  });
   Form.reset();
-  EXPECT_FALSE(Errors.empty()) << "the failure is reported";
+  ASSERT_FALSE(Errors.empty()) << "the failure is reported";
+  for (const auto& T : TitlesWhenShown) EXPECT_EQ(T, "stored\r\n") << "before the box waited";
+  EXPECT_FALSE(Ticking) << "no tick may change the pages while the box waits";
   EXPECT_EQ(ReadFile(kCurrentPageFile), "kept\r\n");
-  EXPECT_TRUE(Exists(kIndexFile));
-  EXPECT_TRUE(Exists(kTitleFile));
+  EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), (V{M, "stored", "qe1000", M}));
+}
+
+TEST_F(Form1Test, ClosedBySignalItsErrorsGoToStandardError) {
+  TForm1& F = Create();
+  MakeSettingsUnwritable();
+  CloseOnTerminationSignals(&F);
+  F.ShowWindow();
+  F.memo1->Lines().SetTextStr("kept\r\n");
+  std::raise(SIGTERM);
+  for (int I = 0; I < 50 && F.isVisible(); ++I)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_FALSE(F.isVisible());
+  testing::internal::CaptureStderr();
+  Form.reset();
+  const std::string Said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Errors.empty()) << "no box may wait for a user who logged out";
+  EXPECT_NE(Said.find(Ini), std::string::npos) << Said;
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "kept\r\n");
+}
+
+TEST_F(Form1Test, UnreadableFilesAreToldOnceAtStartAndOutliveTheExit) {
+  // FIFOs would hang a blocking open for ever
+  mkfifo(kTitleFile, 0600);
+  mkfifo(Ini.c_str(), 0600);
+  WriteFile(kCurrentPageFile, "page\r\n");
+  Create();
+  ASSERT_EQ(Errors.size(), 1u) << "one box for all of them";
+  EXPECT_NE(Errors[0].find(kTitleFile), std::string::npos) << Errors[0];
+  EXPECT_NE(Errors[0].find(Ini), std::string::npos) << Errors[0];
+  Form.reset();
+  EXPECT_EQ(Errors.size(), 1u) << "nothing more at the end";
+  struct stat St {};
+  ASSERT_EQ(lstat(kTitleFile, &St), 0);
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
+  ASSERT_EQ(lstat(Ini.c_str(), &St), 0);
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "page\r\n");
+}
+
+TEST_F(Form1Test, PagesOfOneAutomaticTitleSurviveRestarts) {
+  WriteFile(Ini, "[BOOL]\r\nBOOL3=1\r\n");
+  TForm1* F = &Create();
+  // two pages within one second get the same title
+  for (const char* Page : {"\r\nfirst\r\n", "\r\nsecond\r\n", "other\r\n"}) {
+    ++Tick;
+    F->memo1->Lines().SetTextStr(Page);
+    F->New1->trigger();
+  }
+  const std::string T = "1999/07/04 9:03:07";
+  ASSERT_EQ(All(F->ListBox1Items), (V{T, T, "other"}));
+  for (int Restart = 0; Restart < 3; ++Restart) {
+    Form.reset();
+    F = &Create();
+  }
+  ASSERT_EQ(All(F->ListBox1Items), (V{T, T, "other"}));
+  // both come back, the older first
+  for (const char* Page : {"\r\nfirst\r\n", "\r\nsecond\r\n"}) {
+    F->ListBox1->setCurrentRow(0);
+    EXPECT_EQ(F->memo1->Lines().GetTextStr(), T + "\r\n" + Page);
+    F->memo1->Lines().SetTextStr("");
+  }
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(All(F->ListBox1Items), V{"other"});
+}
+
+TEST_F(Form1Test, TitleWithANulByteSurvivesRestarts) {
+  const std::string Nul("a\0b", 3);
+  TForm1* F = &Create();
+  for (const std::string& Page :
+       {Nul + "\r\nbody\r\n", std::string("b\r\n"), std::string("c\r\n")}) {
+    ++Tick;
+    F->memo1->Lines().SetTextStr(Page);
+    F->New1->trigger();
+  }
+  for (int Restart = 0; Restart < 2; ++Restart) {
+    Form.reset();
+    F = &Create();
+  }
+  ASSERT_EQ(All(F->ListBox1Items), (V{Nul, "b", "c"}));
+  F->ListBox1->setCurrentRow(0);
+  EXPECT_EQ(F->memo1->Lines().GetTextStr(), Nul + "\r\nbody\r\n");
+  EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(Form1Test, TerminationSignalClosesTheWindow) {

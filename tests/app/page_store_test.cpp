@@ -293,41 +293,53 @@ TEST_F(PageStoreTest, EqualTitlesTakeTheOlderRecordFirst) {
   EXPECT_EQ(All(Titles), (V{"1999/07/04 9:03:07", "other"}));
 }
 
+// What a failed switch leaves of the chosen title.
+enum class TAfterFailure {
+  Dropped,    // no usable record: the entry goes, the index stays as it is
+  StruckOut,  // the page can never come back: the entry goes and its record is struck out
+  Kept,       // the file is there but unreadable: entry, record and file all stay
+};
+
 struct TBadRecord {
   const char* Name;
   V Index;                      // the title's record (or lines standing in for it)
   std::function<void()> Plant;  // puts something on disk under a name
   std::string Protected;        // must not be read, changed or deleted
+  TAfterFailure After;
+  int OpenError = 0;  // opening the page file fails so
 };
 
-TEST_F(PageStoreTest, SwitchFailuresShowTheMessageAndDropTheEntry) {
+TEST_F(PageStoreTest, SwitchFailuresTable) {
+  using A = TAfterFailure;
+  auto Keep = [](const char* Name) { return [Name] { WriteFile(Name, "keep"); }; };
   const TBadRecord Cases[] = {
-      {"no record", {M, "other", "qe5", M}, nullptr, ""},
-      {"record cut short", {M, "t"}, nullptr, ""},
-      {"missing page file", {M, "t", "qe77", M}, nullptr, ""},
-      {"path outside", {M, "t", "../victim", M}, nullptr, ""},
-      {"absolute path", {M, "t", "/etc/hostname", M}, nullptr, "/etc/hostname"},
-      {"not our name", {M, "t", "victim", M}, [] { WriteFile("victim", "keep"); }, "victim"},
-      {"digits then more",
-       {M, "t", "qe12/../victim", M},
-       [] { WriteFile("victim", "keep"); },
-       "victim"},
-      {"bare prefix", {M, "t", "qe", M}, [] { WriteFile("qe", "keep"); }, "qe"},
-      {"sign only", {M, "t", "qe-", M}, [] { WriteFile("qe-", "keep"); }, "qe-"},
-      {"plus sign", {M, "t", "qe+5", M}, [] { WriteFile("qe+5", "keep"); }, "qe+5"},
+      {"no record", {M, "other", "qe5", M}, nullptr, "", A::Dropped},
+      {"record cut short", {M, "t"}, nullptr, "", A::Dropped},
+      {"missing page file", {M, "t", "qe77", M}, nullptr, "", A::StruckOut},
+      {"path outside", {M, "t", "../victim", M}, nullptr, "", A::StruckOut},
+      {"absolute path", {M, "t", "/etc/hostname", M}, nullptr, "/etc/hostname", A::StruckOut},
+      {"not our name", {M, "t", "victim", M}, Keep("victim"), "victim", A::StruckOut},
+      {"digits then more", {M, "t", "qe12/../victim", M}, Keep("victim"), "victim", A::StruckOut},
+      {"bare prefix", {M, "t", "qe", M}, Keep("qe"), "qe", A::StruckOut},
+      {"sign only", {M, "t", "qe-", M}, Keep("qe-"), "qe-", A::StruckOut},
+      {"plus sign", {M, "t", "qe+5", M}, Keep("qe+5"), "qe+5", A::StruckOut},
       {"eleven digits",
        {M, "t", "qe12345678901", M},
-       [] { WriteFile("qe12345678901", "keep"); },
-       "qe12345678901"},
+       Keep("qe12345678901"),
+       "qe12345678901",
+       A::StruckOut},
       {"symbolic link",
        {M, "t", "qe5", M},
        [] {
          WriteFile("victim", "keep");
          symlink("victim", "qe5");
        },
-       "victim"},
-      {"directory", {M, "t", "qe6", M}, [] { mkdir("qe6", 0700); }, "qe6"},
-      {"fifo", {M, "t", "qe7", M}, [] { mkfifo("qe7", 0600); }, "qe7"},
+       "victim",
+       A::Kept},
+      {"directory", {M, "t", "qe6", M}, [] { mkdir("qe6", 0700); }, "qe6", A::Kept},
+      {"fifo", {M, "t", "qe7", M}, [] { mkfifo("qe7", 0600); }, "qe7", A::Kept},
+      {"no right to read", {M, "t", "qe8", M}, Keep("qe8"), "qe8", A::Kept, EACCES},
+      {"input/output error", {M, "t", "qe9", M}, Keep("qe9"), "qe9", A::Kept, EIO},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -341,11 +353,35 @@ TEST_F(PageStoreTest, SwitchFailuresShowTheMessageAndDropTheEntry) {
     Titles.Add("zz");
     Messages.clear();
     Editor.SetText("");
-    Store->ListBox1Click(0);
-    EXPECT_EQ(Messages, V{kMsgSwitchFailed});
-    EXPECT_EQ(All(Titles), V{"zz"});
-    EXPECT_EQ(All(Index), C.Index) << "the index stays as it is";
+    {
+      std::unique_ptr<TFailingOpen> Failing;
+      if (C.OpenError) Failing = std::make_unique<TFailingOpen>(C.Index[2], C.OpenError);
+      Store->ListBox1Click(0);
+    }
+    ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Editor.Text(), "");
+    V Struck = C.Index;
+    switch (C.After) {
+      case A::Dropped:
+        EXPECT_EQ(Messages[0], kMsgSwitchFailed);
+        EXPECT_EQ(All(Titles), V{"zz"});
+        EXPECT_EQ(All(Index), C.Index);
+        break;
+      case A::StruckOut:
+        EXPECT_EQ(Messages[0], kMsgSwitchFailed);
+        EXPECT_EQ(All(Titles), V{"zz"});
+        Struck[1] = Struck[2] = D;
+        EXPECT_EQ(All(Index), Struck);
+        break;
+      case A::Kept:
+        // the box names the file and why it could not be read
+        EXPECT_EQ(Messages[0].rfind(std::string(kMsgSwitchFailed) + "\n", 0), 0u) << Messages[0];
+        EXPECT_NE(Messages[0].find(C.Index[2]), std::string::npos) << Messages[0];
+        EXPECT_EQ(All(Titles), (V{"t", "zz"}));
+        EXPECT_EQ(All(Index), C.Index);
+        EXPECT_TRUE(Exists(C.Index[2]));
+        break;
+    }
     if (!C.Protected.empty()) {
       EXPECT_TRUE(Exists(C.Protected));
     }
@@ -353,6 +389,34 @@ TEST_F(PageStoreTest, SwitchFailuresShowTheMessageAndDropTheEntry) {
       EXPECT_EQ(ReadFile("victim"), "keep");
     }
   }
+}
+
+TEST_F(PageStoreTest, IndexOfRepeatedTitlesAsAnEarlierExitWroteItFindsEveryPage) {
+  // all records of the title after one marker, repeated for each entry
+  Index.SetTextStr(M + "\r\nt\r\nqe1\r\nt\r\nqe2\r\n" + M + "\r\nt\r\nqe1\r\nt\r\nqe2\r\n" + M +
+                   "\r\n" + M + "\r\nz\r\nqe3\r\n" + M + "\r\n");
+  for (const char* T : {"t", "t", "z"}) Titles.Add(T);
+  WriteFile("qe1", "t\r\none\r\n");
+  WriteFile("qe2", "t\r\ntwo\r\n");
+  for (const char* Page : {"t\r\none\r\n", "t\r\ntwo\r\n"}) {
+    Store->ListBox1Click(0);
+    EXPECT_EQ(Editor.Text(), Page);
+    Editor.SetText("");
+  }
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(All(Titles), V{"z"});
+}
+
+TEST_F(PageStoreTest, PageWhoseFileWentDoesNotHideALaterOneOfTheSameTitle) {
+  const std::string Old = StoreNew("t\r\nold\r\n", 10);
+  StoreNew("zz\r\n", 20);
+  std::filesystem::remove(Old);
+  Store->ListBox1Click(Titles.IndexOf("t"));
+  EXPECT_EQ(Messages, V{kMsgSwitchFailed});
+  StoreNew("t\r\nnew\r\n", 30);
+  Store->ListBox1Click(Titles.IndexOf("t"));
+  EXPECT_EQ(Editor.Text(), "t\r\nnew\r\n");
+  EXPECT_EQ(All(Titles), V{"zz"});
 }
 
 TEST_F(PageStoreTest, FailedSwitchDropsTheRightEntryEvenIfATimerStoresMeanwhile) {

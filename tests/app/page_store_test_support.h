@@ -2,10 +2,12 @@
 // a recorded message box and a settable clock.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,37 @@
 #include "platform/clock.h"
 #include "platform/locale_text.h"
 #include "platform/message_box.h"
+
+// While it lives, opening a file named Name fails with Error: root reads everything, so a
+// file that cannot be read has to be made so.
+class TFailingOpen {
+ public:
+  TFailingOpen(std::string Name, int Error) : FSaved(FileCalls().Open) {
+    Target() = std::move(Name);
+    Code() = Error;
+    FileCalls().Open = [](const char* Path, int Flags) {
+      if (Target() == Path) {
+        errno = Code();
+        return -1;
+      }
+      return ::open(Path, Flags);
+    };
+  }
+  TFailingOpen(const TFailingOpen&) = delete;
+  TFailingOpen& operator=(const TFailingOpen&) = delete;
+  ~TFailingOpen() { FileCalls().Open = FSaved; }
+
+ private:
+  static std::string& Target() {
+    static std::string T;
+    return T;
+  }
+  static int& Code() {
+    static int C = 0;
+    return C;
+  }
+  decltype(TFileCalls::Open) FSaved;
+};
 
 // The editor as the store sees it, over a plain line list.
 class TLineEditor : public TPageEditor {

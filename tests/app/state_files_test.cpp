@@ -1,7 +1,11 @@
 // Reading the state files at start: good files, missing ones and every kind of bad one.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "page_store_test_support.h"
+#include "platform/exception.h"
 
 namespace {
 
@@ -71,16 +75,15 @@ TEST_F(StateFilesTest, StartTable) {
   }
 }
 
-TEST_F(StateFilesTest, GarbageAndUnreadableFilesStartEmptyWithoutMessage) {
-  // binary garbage: a NUL ends the text of a title list or a plain index
+TEST_F(StateFilesTest, GarbageStartsWithoutMessage) {
+  // binary garbage: a NUL ends the text of a plain index; the title list keeps it as a title
   std::string Garbage("\0\x01\xff\xfe{\\rtf", 9);
   WriteFile(kIndexFile, Garbage);
   WriteFile(kTitleFile, Garbage);
-  mkdir(kCurrentPageFile, 0700);  // unreadable as a file
   Store->ReadStateFiles();
   EXPECT_EQ(Editor.Text(), "");
   EXPECT_EQ(Index.Count(), 0);
-  EXPECT_EQ(Titles.Count(), 0);
+  EXPECT_EQ(All(Titles), V{Garbage});
   EXPECT_TRUE(Messages.empty());
 
   // a rich text bomb: deep nesting and no end
@@ -88,6 +91,103 @@ TEST_F(StateFilesTest, GarbageAndUnreadableFilesStartEmptyWithoutMessage) {
   WriteFile(kIndexFile, "{\\rtf1 " + std::string(100000, '{') + "x\\par" + std::string(50, '}'));
   Store->ReadStateFiles();
   EXPECT_EQ(All(Index), V{"x"});
+}
+
+TEST_F(StateFilesTest, UnreadableFileIsNamedOnceAndNeverReplaced) {
+  struct {
+    const char* Kind;
+    std::function<void(const char*)> Plant;
+    int OpenError;  // opening fails so (root could read the file otherwise)
+    const char* Reason;
+  } Kinds[] = {
+      {"directory", [](const char* N) { mkdir(N, 0700); }, 0, "通常のファイルではありません"},
+      {"fifo", [](const char* N) { mkfifo(N, 0600); }, 0, "通常のファイルではありません"},
+      {"no right to read", [](const char* N) { WriteFile(N, "old"); }, EACCES, strerror(EACCES)},
+      {"input/output error", [](const char* N) { WriteFile(N, "old"); }, EIO, strerror(EIO)},
+  };
+  for (const char* Name : {kCurrentPageFile, kIndexFile, kTitleFile}) {
+    for (const auto& K : Kinds) {
+      SCOPED_TRACE(std::string(Name) + ", " + K.Kind);
+      for (auto& E : std::filesystem::directory_iterator(Dir)) std::filesystem::remove_all(E);
+      WriteFile(kCurrentPageFile, "page\r\n");
+      WriteFile(kIndexFile, RichTextFromLines({M, "t", "qe1", M}));
+      WriteFile(kTitleFile, "t\r\n");
+      std::filesystem::remove(Name);
+      K.Plant(Name);
+      std::string Told;
+      {
+        std::unique_ptr<TFailingOpen> Failing;
+        if (K.OpenError) Failing = std::make_unique<TFailingOpen>(Name, K.OpenError);
+        try {
+          Store->ReadStateFiles();
+        } catch (const EFileError& E) {
+          Told = E.what();
+        }
+      }
+      // told which file and why, and only that file
+      EXPECT_NE(Told.find(std::string(Name) + " "), std::string::npos) << Told;
+      EXPECT_NE(Told.find(K.Reason), std::string::npos) << Told;
+      for (const char* Other : {kCurrentPageFile, kIndexFile, kTitleFile}) {
+        if (Other != Name) {
+          EXPECT_EQ(Told.find(std::string(Other) + " "), std::string::npos);
+        }
+      }
+      // its part starts empty, the others are read
+      EXPECT_EQ(Editor.Text(), Name == kCurrentPageFile ? "" : "page\r\n");
+      EXPECT_EQ(All(Index), Name == kIndexFile ? V{} : (V{M, "t", "qe1", M}));
+      EXPECT_EQ(All(Titles), Name == kTitleFile ? V{} : V{"t"});
+      EXPECT_FALSE(Store->MayReplace(Name));
+
+      // the backup writes the other two and leaves it as it was
+      Editor.SetText("newer\r\n");
+      Store->Timer1Timer();
+      struct stat St {};
+      ASSERT_EQ(lstat(Name, &St), 0);
+      const std::string Kind = K.Kind;
+      if (K.OpenError) {
+        EXPECT_EQ(ReadFile(Name), "old");
+      } else {
+        EXPECT_TRUE(Kind == "fifo" ? S_ISFIFO(St.st_mode) : S_ISDIR(St.st_mode));
+      }
+      if (Name != kCurrentPageFile) {
+        EXPECT_EQ(ReadFile(kCurrentPageFile), "newer\r\n");
+      }
+    }
+  }
+}
+
+TEST_F(StateFilesTest, SeveralUnreadableFilesAreToldInOneMessage) {
+  mkfifo(kIndexFile, 0600);
+  mkdir(kTitleFile, 0700);
+  try {
+    Store->ReadStateFiles();
+    FAIL() << "nothing told";
+  } catch (const EFileError& E) {
+    const std::string Told = E.what();
+    EXPECT_NE(Told.find(kIndexFile), std::string::npos) << Told;
+    EXPECT_NE(Told.find(kTitleFile), std::string::npos) << Told;
+  }
+  EXPECT_TRUE(Store->MayReplace(kCurrentPageFile)) << "a missing file is no reason to keep it";
+}
+
+TEST_F(StateFilesTest, LinkedStateFilesStayLinks) {
+  // a synced folder or a dotfiles set-up keeps the state files elsewhere
+  mkdir("synced", 0700);
+  for (const char* Name : {kCurrentPageFile, kIndexFile, kTitleFile}) {
+    WriteFile(std::string("synced/") + Name, "");
+    ASSERT_EQ(symlink((std::string("synced/") + Name).c_str(), Name), 0);
+  }
+  StoreNew("t\r\n", 10);
+  Editor.SetText("page\r\n");
+  Store->Timer1Timer();
+  for (const char* Name : {kCurrentPageFile, kIndexFile, kTitleFile}) {
+    struct stat St {};
+    ASSERT_EQ(lstat(Name, &St), 0);
+    EXPECT_TRUE(S_ISLNK(St.st_mode)) << Name;
+  }
+  EXPECT_EQ(ReadFile("synced/PRO[-1]"), "page\r\n");
+  EXPECT_EQ(ReadFile("synced/PROZZ"), "t\r\n");
+  EXPECT_EQ(LinesFromRichOrPlainText(ReadFile("synced/PROXX")), (V{M, "t", "qe10", M}));
 }
 
 TEST_F(StateFilesTest, TitlesInTheLocaleOrderWithDuplicates) {

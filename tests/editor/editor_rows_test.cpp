@@ -101,7 +101,7 @@ TEST_F(RowsTest, WrapRuleAt63Columns) {
        std::string(60, 'c') + "\t|1\nz|0\n"},
       {"each line is wrapped on its own", "x\r\n" + A63 + "\ny", "x|0\n" + A63 + "|1\n|0\ny|0\n"},
       {"empty text is one empty row", "", "|0\n"},
-      {"a NUL byte ends the text", std::string("ab\0cd", 5), "ab|0\n"},
+      {"a NUL byte is an ordinary byte", std::string("ab\0cd", 5), std::string("ab\0cd|0\n", 8)},
       {"a final line break adds no line", "ab\r\n", "ab|0\n"},
   };
   for (const auto& C : Cases) {

@@ -1,6 +1,7 @@
 // The line view: logical lines over wrapped rows, edits through it, loading and saving.
 #include <sys/stat.h>
 
+#include <functional>
 #include <random>
 
 #include "editor_test_support.h"
@@ -275,6 +276,46 @@ TEST_F(LinesTest, LineEditsCanBeUndoneAndRedone) {
   EXPECT_FALSE(E.CanRedo());
   E.Lines().Clear();
   EXPECT_FALSE(E.CanUndo());
+}
+
+TEST_F(LinesTest, LineEditsKeepEmptyLastLinesAndNulBytesAndRetraceUnderUndo) {
+  struct Case {
+    const char* Name;
+    std::string Loaded;
+    std::function<void(TEditorStrings&)> Edit;
+    std::string After;
+  };
+  const Case Cases[] = {
+      {"Put of lines ending in an empty one", "x\r\ny\r\n", [](auto& L) { L.Put(0, "a\r\n\r\n"); },
+       "a\r\n\r\ny\r\n"},
+      {"Insert of two empty lines", "x\r\n", [](auto& L) { L.Insert(0, "\r\n\r\n"); },
+       "\r\n\r\nx\r\n"},
+      {"Add of four lines, two of them empty", "x\r\n", [](auto& L) { L.Add("a\n\nb\n\n"); },
+       "x\r\na\r\n\r\nb\r\n\r\n"},
+      {"Add of an empty line to a text without a final break", "x\r\ny", [](auto& L) { L.Add(""); },
+       "x\r\ny\r\n"},
+      {"Delete of a line before one holding a NUL", std::string("a\0b\r\nc\r\n", 8),
+       [](auto& L) { L.Delete(0); }, "c\r\n"},
+      {"Put of a line holding a NUL", "x\r\n", [](auto& L) { L.Put(0, std::string("p\0q", 3)); },
+       std::string("p\0q\r\n", 5)},
+  };
+  TTempDir Dir;
+  for (bool Wrap : {false, true}) {
+    E.SetWordWrap(Wrap);
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(C.Name);
+      E.Lines().LoadFromFile(Dir.File("f", C.Loaded));
+      const std::string Rows = E.Dump();
+      C.Edit(E.Lines());
+      EXPECT_EQ(E.Lines().Text(), C.After);
+      const std::string Edited = E.Dump();
+      E.Undo();
+      EXPECT_EQ(E.Lines().Text(), C.Loaded);
+      EXPECT_EQ(E.Dump(), Rows);
+      E.Redo();
+      EXPECT_EQ(E.Dump(), Edited);
+    }
+  }
 }
 
 TEST_F(LinesTest, UndoOfAddRestoresTheMissingFinalBreak) {

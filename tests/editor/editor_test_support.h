@@ -21,6 +21,7 @@ inline const std::string DB = "\x82\xa0";
 class TTestEditor : public TEditor {
  public:
   using TEditor::FAnchorRow;
+  using TEditor::FCaretHideCount;
   using TEditor::FCaretShifted;
   using TEditor::FDrawSelEndCol;
   using TEditor::FDrawSelEndRow;
@@ -31,6 +32,7 @@ class TTestEditor : public TEditor {
   using TEditor::FSelEndRow;
   using TEditor::FSelStartByte;
   using TEditor::FSelStartRow;
+  using TEditor::FUnderLineHideCount;
   using TEditor::FUnderLineSpace;
   using TEditor::FWordStarts;
 };

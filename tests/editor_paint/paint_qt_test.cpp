@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
+#include "editor/editor_undo.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_window.h"
 
@@ -173,6 +175,85 @@ TEST_P(PartialRepaintTest, LeavesTheFullPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(UnderLine, PartialRepaintTest, ::testing::Bool());
+
+// After every kind of edit, and its undo and redo, the window shows what a full repaint shows.
+class EditPictureTest : public EditorQtPaintTest,
+                        public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(EditPictureTest, EveryEditLeavesTheFullPicture) {
+  E->SetUnderLine(std::get<0>(GetParam()));
+  if (std::get<1>(GetParam())) {
+    E->SetWrapByte(20);
+    E->SetWordWrap(true);
+  }
+  std::string Text;
+  for (int I = 0; I < 30; ++I)
+    Text += "row " + std::to_string(I) + (I % 4 ? " x" + Kanji : "\tx") +
+            (I % 5 ? "" : " long line") + "\r\n";
+  E->Lines().SetText(Text);
+  Repaint();
+  auto At = [&](int Row, int Col) {
+    E->SetCaretRow(Row);
+    E->SetCaretCol(Col);
+  };
+  auto Select = [&](int R1, int C1, int R2, int C2) {
+    At(R1, C1);
+    E->StartSelecting();
+    At(R2, C2);
+    E->UpdateSelection();
+    E->EndSelecting();
+  };
+  struct Step {
+    const char* Name;
+    std::function<void()> Do;
+  };
+  const Step Steps[] = {
+      {"typing in a row", [&] { At(1, 3), E->InsertText("Q"); }},
+      {"typing a double-byte character", [&] { At(2, 2), E->InsertText(Kanji); }},
+      {"typing in a row with a TAB", [&] { At(4, 2), E->InsertText("t"); }},
+      {"typing past the row end", [&] { At(3, 14), E->InsertText("p"); }},
+      {"a TAB", [&] { At(5, 1), E->InsertTab(); }},
+      {"Backspace in a row", [&] { At(6, 4), E->DeleteLeft(); }},
+      {"Backspace joining rows", [&] { At(7, 0), E->DeleteLeft(); }},
+      {"Delete in a row", [&] { At(8, 1), E->DeleteRight(); }},
+      {"Delete joining rows", [&] { At(8, 30), E->DeleteRight(); }},
+      {"Return in a row", [&] { At(9, 3), E->InsertLineBreak(); }},
+      {"Return at a row end", [&] { At(11, 30), E->InsertLineBreak(); }},
+      {"deleting a selection", [&] { Select(12, 2, 14, 3), E->ClearSelection(); }},
+      {"replacing a selection", [&] { Select(13, 1, 13, 5), E->SetSelTextBuf("A\r\nB"); }},
+      {"pasting lines", [&] { At(15, 2), E->SetSelTextBuf("one\r\ntwo\r\n"); }},
+      {"Delete at the end of the text", [&] { At(E->RowCount() - 1, 40), E->DeleteRight(); }},
+      {"typing after the end", [&] { At(E->RowCount(), 0), E->InsertText("e"); }},
+      {"Return after the end", [&] { At(E->RowCount(), 0), E->InsertLineBreak(); }},
+      {"Backspace joining at the top row",
+       [&] {
+         E->SetTopRow(3);
+         At(3, 0);
+         E->DeleteLeft();
+       }},
+      {"undo", [&] { E->Undo(); }},
+      {"redo", [&] { E->Redo(); }},
+  };
+  for (const auto& S : Steps) {
+    S.Do();
+    QImage Partial = Image().copy();
+    EXPECT_EQ(Diff(Partial, Full()), "") << S.Name;
+  }
+  // everything undone step by step, then redone
+  while (E->CanUndo()) {
+    E->Undo();
+    QImage Partial = Image().copy();
+    ASSERT_EQ(Diff(Partial, Full()), "") << "undo " << E->UndoObj().UndoCount();
+  }
+  while (E->CanRedo()) {
+    E->Redo();
+    QImage Partial = Image().copy();
+    ASSERT_EQ(Diff(Partial, Full()), "") << "redo " << E->UndoObj().UndoCount();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnderLineAndWrap, EditPictureTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 }  // namespace
 

@@ -1,0 +1,155 @@
+// The window's commands as the user reaches them: the menu in its order, the editor's context
+// menu, drops accepted for the window's whole life, HTML stripping on the page (offscreen).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+
+#include "app/editor_context_menu.h"
+#include "app/file_commands.h"
+#include "app/form1.h"
+#include "editor/editor.h"
+#include "editor/editor_strings.h"
+#include "page_store_test_support.h"
+#include "platform/error_box.h"
+#include "qt_app.h"
+#include "scripted_dialogs.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+class Form1CommandsTest : public PageStoreTest {
+ protected:
+  void SetUp() override {
+    TestApp();
+    PageStoreTest::SetUp();
+    Form = std::make_unique<TForm1>(120, (Dir / "velk.ini").string());
+    SetMessageBoxHandler([this](const std::string& T) { Messages.push_back(T); });
+    SetErrorBoxHandler([this](const std::string&, const std::string& M) { Errors.push_back(M); });
+  }
+  void TearDown() override {
+    Form.reset();
+    SetErrorBoxHandler(nullptr);
+    PageStoreTest::TearDown();
+  }
+  std::unique_ptr<TForm1> Form;
+  V Errors;
+};
+
+TEST_F(Form1CommandsTest, MenuItemsInTheirOrder) {
+  V Captions;
+  for (QAction* A : Form->menuBar()->actions()) Captions.push_back(A->text().toStdString());
+  const V Mine = {"新規作成(&1)",
+                  "全部コピー(&2)",
+                  "削除(&3)",
+                  "保存(&4)",
+                  "開く(&5)",
+                  "印刷(&6)",
+                  "新しいページに貼り付け(&8)",
+                  "貼り付け(&9)",
+                  "HTMLのタグ取り"};
+  // other items may sit between these; these keep their order
+  size_t At = 0;
+  for (const auto& C : Captions)
+    if (At < Mine.size() && C == Mine[At]) ++At;
+  EXPECT_EQ(At, Mine.size()) << "menu: " << ::testing::PrintToString(Captions);
+  for (QAction* A : Form->menuBar()->actions()) EXPECT_TRUE(A->shortcut().isEmpty());
+}
+
+TEST_F(Form1CommandsTest, ContextMenuItemsShowTheirKeysButKeepThemToTheMenu) {
+  TEditorContextMenu& P = Form->PopupMenu1();
+  const struct {
+    QAction* Item;
+    const char* Caption;
+    const char* Keys;
+  } Items[] = {{P.K5, "コピー", "Ctrl+C"},       {P.Cut1, "切り取り", "Ctrl+X"},
+               {P.Paste2, "貼り付け", "Ctrl+V"}, {P.Delete2, "削除", "Del"},
+               {P.Undo1, "元に戻す", "Ctrl+Z"},  {P.Redo1, "やり直し", "Ctrl+Y"}};
+  for (const auto& I : Items) {
+    EXPECT_EQ(I.Item->text().toStdString(), I.Caption);
+    EXPECT_EQ(I.Item->shortcut(), QKeySequence(I.Keys)) << I.Caption;
+    EXPECT_EQ(I.Item->shortcutContext(), Qt::WidgetShortcut) << I.Caption;
+    EXPECT_TRUE(I.Item->isShortcutVisibleInContextMenu());
+  }
+  // undo from the menu takes back a delete done from it
+  Form->memo1->Lines().SetTextStr("abc\r\n");
+  Form->memo1->SetSelStart(0);
+  Form->memo1->SetSelLength(1);
+  P.Delete2->trigger();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "bc\r\n");
+  emit P.Menu()->aboutToShow();
+  EXPECT_TRUE(P.Undo1->isEnabled());
+  P.Undo1->trigger();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "abc\r\n");
+}
+
+TEST_F(Form1CommandsTest, TheWindowTakesDropsAlsoAfterStayOnTopChanges) {
+  EXPECT_TRUE(Form->acceptDrops());
+  Form->CheckBox4.SetChecked(true);
+  EXPECT_TRUE(Form->acceptDrops());
+  WriteFile("dropped.txt", "Dropped\r\n");
+  Form->WMDropFiles({"a.exe", (Dir / "dropped.txt").string()});
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "Dropped\r\n");
+}
+
+TEST_F(Form1CommandsTest, ADropOnTheWindowOpensItsLastLocalFileByItsBytes) {
+  const std::string Name = (Dir / "\x93\xfa.txt").string();  // CP932 bytes, not UTF-8
+  WriteFile(Name, "Dropped\r\n");
+  Form->memo1->Lines().SetTextStr("Before\r\n");
+  QMimeData Data;
+  std::string List = "file://otherhost/a.txt\r\nhttp://host/b.txt\r\nfile://";
+  for (unsigned char C : Name) {
+    char Hex[4];
+    std::snprintf(Hex, sizeof Hex, "%%%02X", C);
+    List += C == '/' ? std::string("/") : std::string(Hex);
+  }
+  Data.setData("text/uri-list", QByteArray::fromStdString(List + "\r\n"));
+  QDragEnterEvent Enter(QPoint(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form.get(), &Enter);
+  EXPECT_TRUE(Enter.isAccepted());
+  QDropEvent Drop(QPointF(10, 10), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(Form.get(), &Drop);
+  EXPECT_TRUE(Drop.isAccepted());
+  // the command runs once the drop is over
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "Before\r\n");
+  QApplication::processEvents();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "Dropped\r\n");
+  EXPECT_EQ(Form->FileCommands().OpenFileName, Name);
+  EXPECT_EQ(All(Form->ListBox1Items), V{"Before"});
+  EXPECT_EQ(All(Form->RichEdit1).back(), kRecordMarker) << "the extra marker of a drop";
+}
+
+TEST_F(Form1CommandsTest, HtmlStrippingReplacesThePage) {
+  Form->memo1->Lines().SetTextStr("<p>abc</p>\r\nHello <b>x</b> world\r\n");
+  Form->KHTML1->trigger();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "abc\r\nx\r\n\r\n");
+  EXPECT_EQ(All(Form->memo55), (V{"abc", "x", ""}));
+  Form->KHTML1->trigger();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "\r\n");
+  EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(Form1CommandsTest, MenuCommandsReachTheirHandlers) {
+  TScriptedDialogs Dialogs;
+  WriteFile("opened.txt", "Opened\r\n");
+  Dialogs.Answers = {{true, (Dir / "opened.txt").string()}, {true, (Dir / "saved.txt").string()}};
+  Form->Open1->trigger();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "Opened\r\n");
+  Form->KV1->trigger();
+  EXPECT_EQ(ReadFile("saved.txt"), "Opened\r\n");
+  Form->Print1->trigger();
+  EXPECT_EQ(Dialogs.PrintLog, (V{"text 0 0 Opened", "end", "closed"}));
+  Form->Delete1->trigger();
+  EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "");
+  // an error inside a command reaches the error box
+  Dialogs.FailBegin = true;
+  Form->Print1->trigger();
+  EXPECT_EQ(Errors, V{"no printer"});
+}
+
+}  // namespace

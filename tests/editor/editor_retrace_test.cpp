@@ -1,0 +1,125 @@
+// Random edit sequences: undoing everything retraces every state in reverse, redoing returns.
+#include <random>
+#include <vector>
+
+#include "editor_test_support.h"
+#include "platform/codepage.h"
+
+namespace {
+
+struct RetraceConfig {
+  bool Wrap;
+  int WrapByte;
+  int TabSpaceCount;
+  bool DisposeBlank;
+};
+
+class RetraceTest : public EditorTest, public ::testing::WithParamInterface<RetraceConfig> {
+ protected:
+  // No row ends inside a double-byte character, and with wrapping no row without a TAB is
+  // wider than WrapByte.
+  ::testing::AssertionResult RowsSound() {
+    for (int R = 0; R < E.RowCount(); ++R) {
+      const std::string T = E.RowText(R);
+      size_t I = 0;
+      while (I < T.size()) I += IsDBCSLeadByte(T[I]) ? 2 : 1;
+      if (E.RowAttribute(R) == raEndOfText && R != E.RowCount() - 1)
+        return ::testing::AssertionFailure() << "row " << R << " ends the text too early";
+      if (I != T.size())
+        return ::testing::AssertionFailure() << "row " << R << " splits a character";
+      if (E.WordWrap() && T.find('\t') == std::string::npos && E.RowWidth(R) > E.WrapByte())
+        return ::testing::AssertionFailure() << "row " << R << " is " << E.RowWidth(R) << " wide";
+    }
+    const int N = E.RowCount();
+    if (E.CaretRow() > N || (E.CaretRow() == N && N > 0 && E.RowAttribute(N - 1) == raEndOfText))
+      return ::testing::AssertionFailure() << "caret on row " << E.CaretRow() << " of " << N;
+    return ::testing::AssertionSuccess();
+  }
+};
+
+TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
+  const RetraceConfig Cfg = GetParam();
+  const std::vector<std::string> Chars = {"a", "b", " ", DB, "\x88\x9f", "\x81\x40", "\t"};
+  const std::vector<std::string> Blocks = {
+      "x", "p\r\nq", "\r\n", DB + "\r\n\r\n", "  k\n" + DB, std::string(30, 'w') + DB + "\r\nz\r"};
+  for (unsigned Seed = 1; Seed <= 12; ++Seed) {
+    std::mt19937 Rng(Seed);
+    auto Pick = [&](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
+    E.SetWordWrap(false);
+    E.SetTabSpaceCount(Cfg.TabSpaceCount);
+    E.SetWrapByte(Cfg.WrapByte);
+    E.SetWordWrap(Cfg.Wrap);
+    E.SetDisposeBlank(Cfg.DisposeBlank);
+    E.SetUndoListMax(100000);
+    SetText(Seed % 3 == 0 ? "" : "start " + DB + "\r\n\tline two\r\n" + std::string(45, 'm'));
+    if (Seed % 2) E.Lines().Add("");  // some texts end without a line break
+    E.UndoObj().Clear();
+
+    std::vector<std::string> States{E.Dump()};
+    for (int Step = 0; Step < 250; ++Step) {
+      const int Before = E.UndoObj().UndoCount();
+      const int Op = Pick(12);
+      if (Op <= 2) {
+        E.InsertText(Chars[static_cast<size_t>(Pick(static_cast<int>(Chars.size())))]);
+      } else if (Op == 3) {
+        E.InsertLineBreak();
+      } else if (Op == 4) {
+        E.DeleteLeft();
+      } else if (Op == 5) {
+        E.DeleteRight();
+      } else if (Op <= 7) {
+        // caret moves, also past the row end and onto the row after the end
+        E.CancelSelection();
+        E.SetCaretRow(Pick(E.RowCount() + 2));
+        E.SetCaretCol(Pick(Cfg.WrapByte + 12));
+      } else if (Op == 8) {
+        E.InsertTab();
+      } else {
+        // select from the caret to a random place, then delete or replace the selection
+        E.StartSelecting();
+        E.SetCaretRow(Pick(E.RowCount() + 1));
+        E.SetCaretCol(Pick(Cfg.WrapByte + 4));
+        E.UpdateSelection();
+        E.EndSelecting();
+        E.ClearSelection();
+        ASSERT_LE(E.UndoObj().UndoCount() - Before, 1);
+        if (E.UndoObj().UndoCount() > Before) States.push_back(E.Dump());
+        if (Op >= 10) {
+          const int Mid = E.UndoObj().UndoCount();
+          const std::string Block =
+              Blocks[static_cast<size_t>(Pick(static_cast<int>(Blocks.size())))];
+          E.SetSelTextBuf(Block.c_str());
+          if (E.UndoObj().UndoCount() > Mid) States.push_back(E.Dump());
+        }
+        ASSERT_TRUE(RowsSound()) << "seed " << Seed << " step " << Step;
+        continue;
+      }
+      const int Made = E.UndoObj().UndoCount() - Before;
+      ASSERT_LE(Made, 1) << "op " << Op;
+      if (Made == 1) States.push_back(E.Dump());
+      ASSERT_EQ(E.Dump(), States.back()) << "seed " << Seed << " step " << Step;
+      ASSERT_TRUE(RowsSound()) << "seed " << Seed << " step " << Step << " op " << Op;
+    }
+    ASSERT_EQ(E.UndoObj().UndoCount() + 1, static_cast<int>(States.size()));
+    for (size_t I = States.size() - 1; I > 0; --I) {
+      E.Undo();
+      ASSERT_EQ(E.Dump(), States[I - 1]) << "seed " << Seed << ", undo back to state " << I - 1;
+      ASSERT_TRUE(RowsSound());
+    }
+    EXPECT_FALSE(E.CanUndo());
+    for (size_t I = 1; I < States.size(); ++I) {
+      E.Redo();
+      ASSERT_EQ(E.Dump(), States[I]) << "seed " << Seed << ", redo to state " << I;
+    }
+    EXPECT_FALSE(E.CanRedo());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RetraceTest,
+                         ::testing::Values(RetraceConfig{false, 80, 8, true},
+                                           RetraceConfig{false, 80, 4, false},
+                                           RetraceConfig{true, 20, 4, false},
+                                           RetraceConfig{true, 23, 8, false},
+                                           RetraceConfig{true, 63, 8, false}));
+
+}  // namespace
