@@ -15,9 +15,12 @@
 #include "app/file_commands.h"
 #include "app/html_strip.h"
 #include "app/print_command.h"
+#include "app/clipboard_watch.h"
+#include "app/popup_panel.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
+#include "platform/clipboard.h"
 #include "platform/codepage.h"
 #include "platform/error_box.h"
 #include "platform/file_uris.h"
@@ -46,6 +49,7 @@ TForm1::TForm1(double Dpi, const std::string& SettingsFile) : QMainWindow(nullpt
 
 TForm1::~TForm1() {
   FormDestroy();
+  Clipboard().OnChange = nullptr;
   SetMessageBoxHandler(nullptr);
 }
 
@@ -161,6 +165,8 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   Popup.CanRedo = [this] { return memo1->CanRedo(); };
   FPopupMenu1 = std::make_unique<TEditorContextMenu>(MemoWidget, std::move(Popup));
 
+  CreateWatchPanel(WindowFont.Height());
+
   CreateMenu();
 
   // The program's messages: modal, owned by this window, no caption, one OK button. The
@@ -191,6 +197,7 @@ void TForm1::CreateMenu() {
   Print1 = Item("印刷(&6)", &TForm1::Print1Click);
   K2 = Item("新しいページに貼り付け(&8)", &TForm1::Button7Click);
   Paste1 = Item("貼り付け(&9)", &TForm1::Button8Click);
+  K4 = Item("監視貼り付け(&-)", &TForm1::K4Click);
   KHTML1 = Item("HTMLのタグ取り", &TForm1::KHTML1Click);
 }
 
@@ -254,10 +261,6 @@ void TForm1::Button1Click() { FPageStore->Button1Click(); }
 void TForm1::ListBox1Click() { FPageStore->ListBox1Click(ListBox1Items.ItemIndex()); }
 
 void TForm1::Timer1Timer() { FPageStore->Timer1Timer(); }
-
-void TForm1::Timer2Timer() {
-  // the clipboard watch is off until its panel exists
-}
 
 void TForm1::CheckBox2Click() { memo1->SetWordWrap(CheckBox2.Checked()); }
 

@@ -15,11 +15,15 @@
 #include "platform/rich_text_lines.h"
 
 class QAction;
+class QLabel;
 class QTimer;
+class TCheckBoxWidget;
+class TClipboardWatch;
 class TEditor;
 class TEditorContextMenu;
 class TFileCommands;
 class TAWKStr;
+class TPopupPanel;
 class TIniGT;
 class TQtPlaceableWindow;
 class TTitleListWidget;
@@ -62,6 +66,8 @@ class TForm1 : public QMainWindow {
   void Delete2Click();
   // Files dropped on the window, in the order the desktop gives them.
   void WMDropFiles(const std::vector<std::string>& Names);
+  void K4Click();
+  void CheckBox1Click();
 
   // ---- Parts ----
   std::unique_ptr<TEditor> memo1;
@@ -91,7 +97,15 @@ class TForm1 : public QMainWindow {
   QAction* Print1;
   QAction* K2;
   QAction* Paste1;
+  QAction* K4;
   QAction* KHTML1;
+  // The watch panel and its controls.
+  std::unique_ptr<TPopupPanel> PopupPanel2;
+  QLabel* Label1;
+  TCheckBox CheckBox1;  // the clipboard watch on or off
+  TCheckBoxWidget* CheckBox1Widget;
+
+  TClipboardWatch& ClipboardWatch() { return *FWatch; }
 
   TPageStore& PageStore() { return *FPageStore; }
   TFileCommands& FileCommands() { return *FFileCommands; }
@@ -102,6 +116,7 @@ class TForm1 : public QMainWindow {
  private:
   void CreateParts(const std::string& SettingsFile);
   void CreateMenu();
+  void CreateWatchPanel(int FontHeight);
   void ApplyTitleBarButtons();
   void RegisterDropTarget();
 
@@ -118,6 +133,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TEditorContextMenu> FPopupMenu1;
   bool FDropTarget = false;
+  std::unique_ptr<TClipboardWatch> FWatch;
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
   bool FSettingsUnreadable = false;  // there but unreadable at start: not written over

@@ -1,7 +1,6 @@
 // Program entry: the application object, its title "Zorvane", the main window and the message
 // loop; or a plain word when there is no display to open a window on.
 #include <QApplication>
-#include <QFileInfo>
 #include <QScreen>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/display_choice.h"
 #include "app/form1.h"
 #include "app/settings_location.h"
 #include "app/termination_signals.h"
@@ -24,22 +24,6 @@ namespace {
 
 const char* const kTitle = "Zorvane";
 
-// Whether Qt can open a window here. Checked before QApplication, which would abort.
-bool DisplayAvailable() {
-  const char* Platform = std::getenv("QT_QPA_PLATFORM");
-  if (Platform && *Platform) return true;
-  const char* Wayland = std::getenv("WAYLAND_DISPLAY");
-  if (Wayland && *Wayland) return true;
-  const char* X = std::getenv("DISPLAY");
-  if (!X || !*X) return false;
-  // A local X display (":N" or ":N.S") has its socket in /tmp/.X11-unix.
-  const std::string D = X;
-  if (D[0] != ':') return true;
-  const std::string Number =
-      D.substr(1, D.find('.') == std::string::npos ? std::string::npos : D.find('.') - 1);
-  return QFileInfo::exists(QString::fromStdString("/tmp/.X11-unix/X" + Number));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,6 +35,10 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
+  if (!PreferX11ForTheClipboard())
+    std::fprintf(stderr,
+                 "Zorvane: no X display beside Wayland; the clipboard watch cannot see what "
+                 "other programs copy.\n");
   QApplication App(argc, argv);  // the command line is not read
   QApplication::setApplicationName(kTitle);
   SetApplicationTitle(kTitle);

@@ -19,17 +19,40 @@ TClipboard* SetClipboard(TClipboard* Board) {
   return Old;
 }
 
+void TMemoryClipboard::CheckReachable() const {
+  if (FHeld) throw EClipboardError("The clipboard is held by another program.");
+}
+
+bool TMemoryClipboard::HasText() {
+  CheckReachable();
+  return FHasText;
+}
+
+std::string TMemoryClipboard::GetText() {
+  CheckReachable();
+  return FHasText ? FText : std::string();
+}
+
+bool TMemoryClipboard::IsSecret() {
+  CheckReachable();
+  return FSecret;
+}
+
 void TMemoryClipboard::SetText(const std::string& Text) {
+  CheckReachable();
   FDesktop = Cp932ToUtf8(CrLfToLf(Text));
   // read back as the desktop would give it
   FText = Utf8ToCp932Ref(FDesktop);
   FHasText = true;
   FSecret = false;
+  FOwn = true;
 }
 
 void TMemoryClipboard::Clear() {
+  CheckReachable();
   FHasText = false;
   FSecret = false;
+  FOwn = false;
   FText.clear();
   FDesktop.clear();
   ++FClearCount;
@@ -40,11 +63,13 @@ void TMemoryClipboard::PutFromOutside(const std::string& Utf8, bool Secret) {
   FText = Utf8ToCp932Ref(Utf8);
   FHasText = true;
   FSecret = Secret;
+  FOwn = false;
   if (OnChange) OnChange();
 }
 
 void TMemoryClipboard::PutNonText() {
   FHasText = false;
+  FOwn = false;
   FSecret = false;
   FText.clear();
   FDesktop.clear();

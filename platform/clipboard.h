@@ -4,9 +4,20 @@
 #include <functional>
 #include <string>
 
+#include "platform/exception.h"
+
+// The clipboard could not be read or emptied: another program holds it, or its owner does
+// not answer. Trying again later may succeed.
+class EClipboardError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 class TClipboard {
  public:
   virtual ~TClipboard() = default;
+
+  // Any of these may raise EClipboardError when the clipboard is out of reach.
 
   // Puts Text (CP932) on the clipboard; CR LF goes out as LF.
   virtual void SetText(const std::string& Text) = 0;
@@ -20,6 +31,8 @@ class TClipboard {
   // Whether a password manager marked the data as secret (MIME type
   // "x-kde-passwordManagerHint" = "secret"): such data is never taken or stored.
   virtual bool IsSecret() = 0;
+  // Whether what the clipboard holds was put there by this program through SetText.
+  virtual bool IsOwn() = 0;
 
   // Fired when another owner puts something new on the clipboard (not for our own changes
   // made through this service).
@@ -36,10 +49,11 @@ TClipboard* SetClipboard(TClipboard* Board);
 class TMemoryClipboard : public TClipboard {
  public:
   void SetText(const std::string& Text) override;
-  bool HasText() override { return FHasText; }
-  std::string GetText() override { return FHasText ? FText : std::string(); }
+  bool HasText() override;
+  std::string GetText() override;
   void Clear() override;
-  bool IsSecret() override { return FSecret; }
+  bool IsSecret() override;
+  bool IsOwn() override { return FOwn; }
 
   // What another program does: new text (UTF-8, as the desktop holds it), optionally
   // marked secret, or something that is not text. Each fires OnChange.
@@ -48,8 +62,15 @@ class TMemoryClipboard : public TClipboard {
   // What was last put, as the desktop holds it (UTF-8, LF line ends).
   const std::string& DesktopText() const { return FDesktop; }
   int ClearCount() const { return FClearCount; }
+  // While held (as by another program that keeps it open) every operation raises
+  // EClipboardError and the contents stay as they are.
+  void SetHeld(bool Held) { FHeld = Held; }
 
  private:
+  void CheckReachable() const;
+
+  bool FHeld = false;
+  bool FOwn = false;
   bool FHasText = false;
   bool FSecret = false;
   std::string FText;     // CP932

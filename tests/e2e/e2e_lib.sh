@@ -60,3 +60,15 @@ e2e_find_window() {
   wait_for 20 _find || fail "no Zorvane window"
   wait_for 20 _active || fail "the Zorvane window never became active"
 }
+
+# e2e_start_program ZORVANE [ENV=VALUE...]: copies the program to $tmp/bin (its velk.ini goes
+# there), enters $tmp/work and starts it there with the given environment; sets $zpid
+e2e_start_program() {
+  mkdir -p "$tmp/bin" "$tmp/work"
+  cp "$1" "$tmp/bin/zorvane"
+  shift
+  cd "$tmp/work"
+  env "$@" "$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
+  zpid=$!
+  pids+=($zpid)
+}

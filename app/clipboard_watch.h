@@ -1,0 +1,52 @@
+// The clipboard watch: while it is on, every text put on the clipboard becomes the current
+// page, the page being edited is stored first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/option_controls.h"
+#include "app/page_store.h"
+#include "platform/strings.h"
+
+// How long after the watch emptied the clipboard the same text coming back counts as a
+// clipboard manager's refill rather than a copy.
+constexpr uint32_t kRefillWindowMs = 2000;
+
+// Told when the watch is switched on where the desktop keeps other programs' clipboard out
+// of reach.
+extern const char* const kMsgWatchNeedsX11;
+
+class TClipboardWatch {
+ public:
+  // CheckBox1 switches the watch on and off; Memo3 receives the clipboard's text.
+  TClipboardWatch(TPageStore& Store, TCheckBox& CheckBox1, TStrings& Memo3);
+  TClipboardWatch(const TClipboardWatch&) = delete;
+  TClipboardWatch& operator=(const TClipboardWatch&) = delete;
+
+  // Takes the clipboard's text into Memo3 and empties the clipboard; true when text was
+  // taken. Data marked secret and a clipboard manager's refill stay where they are; a
+  // clipboard out of reach leaves Memo3 empty and the clipboard as it was.
+  bool TakeClipboardText();
+  // The watch's tick: the taken text becomes the current page.
+  void Timer2Timer();
+  // The desktop reported a new clipboard owner: its text is taken at once, so a copy that
+  // follows within the same interval is not lost.
+  void ClipboardChanged();
+
+ private:
+  bool IsRefill(const std::string& Text) const;
+
+  TPageStore& FStore;
+  TCheckBox& FCheckBox1;
+  TStrings& FMemo3;
+
+  // What the watch last emptied from the clipboard, and when.
+  std::string FEmptiedText;
+  uint32_t FEmptiedAt = 0;
+  bool FEmptiedSome = false;
+  // The clipboard holds a refill left in place: nothing is read until a new owner is
+  // reported, and then only text other than the refill is taken.
+  bool FHoldingRefill = false;
+  bool FChangedWhileHolding = false;
+};

@@ -1,0 +1,267 @@
+// The clipboard watch on the page store, with an in-memory clipboard and a clock the tests
+// drive: what a tick takes, what it stores, what it leaves alone.
+#include "app/clipboard_watch.h"
+
+#include <gtest/gtest.h>
+
+#include "page_store_test_support.h"
+#include "platform/clipboard.h"
+#include "platform/codepage.h"
+
+namespace {
+
+using V = std::vector<std::string>;
+
+// Counts every use, so a test can tell the watch never touched it.
+class TCountingClipboard : public TMemoryClipboard {
+ public:
+  bool HasText() override { return ++Uses, TMemoryClipboard::HasText(); }
+  std::string GetText() override { return ++Uses, TMemoryClipboard::GetText(); }
+  bool IsSecret() override { return ++Uses, TMemoryClipboard::IsSecret(); }
+  void Clear() override {
+    ++Uses;
+    TMemoryClipboard::Clear();
+  }
+  int Uses = 0;
+};
+
+// A desktop clipboard manager: whatever was copied last comes back once the clipboard is
+// emptied.
+class TRefillingClipboard : public TMemoryClipboard {
+ public:
+  void Clear() override {
+    const std::string Last = DesktopText();
+    TMemoryClipboard::Clear();
+    if (Refill && !Last.empty()) {
+      ++Refills;
+      PutFromOutside(Last);
+    }
+  }
+  bool Refill = true;
+  int Refills = 0;
+};
+
+class ClipboardWatchTest : public PageStoreTest {
+ protected:
+  void SetUp() override {
+    PageStoreTest::SetUp();
+    Watch = std::make_unique<TClipboardWatch>(*Store, CheckBox1, Memo3);
+    Use(Board);
+    CheckBox1.SetChecked(true);
+  }
+  void TearDown() override {
+    Clipboard().OnChange = nullptr;
+    SetClipboard(nullptr);
+    PageStoreTest::TearDown();
+  }
+  // Installs B as the desktop clipboard, its changes reported to the watch.
+  void Use(TMemoryClipboard& B) {
+    SetClipboard(&B);
+    B.OnChange = [this] { Watch->ClipboardChanged(); };
+  }
+  // One tick of the watch, Ms after the last.
+  void TickAfter(uint32_t Ms) {
+    Tick += Ms;
+    Watch->Timer2Timer();
+  }
+  std::string Page() { return Editor.FLines.GetTextStr(); }
+
+  TMemoryClipboard Board;
+  TCheckBox CheckBox1;
+  TStringList Memo3;
+  std::unique_ptr<TClipboardWatch> Watch;
+};
+
+TEST_F(ClipboardWatchTest, WhatATickTakesOntoAnEmptyPage) {
+  struct {
+    const char* Name;
+    std::function<void(TMemoryClipboard&)> Put;
+    std::string Page;  // the editor afterwards
+    bool Emptied;      // the clipboard afterwards
+  } Cases[] = {
+      {"plain text", [](auto& B) { B.SetText("abc"); }, "abc\r\n", true},
+      {"lines", [](auto& B) { B.SetText("a\r\n\r\nb\r\n"); }, "a\r\n\r\nb\r\n", true},
+      {"Japanese", [](auto& B) { B.SetText(Utf8ToCp932("日本語\n")); }, "\x93\xfa\x96{\x8c\xea\r\n",
+       true},
+      {"a character CP932 lacks", [](auto& B) { B.SetText(Utf8ToCp932Ref("x\xF0\x9F\x98\x80y")); },
+       "x&#128512;y\r\n", true},
+      {"an image only", [](auto& B) { B.PutNonText(); }, "", true},
+      {"empty text", [](auto& B) { B.SetText(""); }, "", true},
+      {"a secret", [](auto& B) { B.PutFromOutside("pass\xE2\x82\xAC", true); }, "", false},
+  };
+  for (auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Editor.FLines.Clear();
+    Board.OnChange = nullptr;  // ticks only
+    C.Put(Board);
+    const int Cleared = Board.ClearCount();
+    TickAfter(900);
+    EXPECT_EQ(Page(), C.Page);
+    EXPECT_EQ(Board.ClearCount() - Cleared, C.Emptied ? 1 : 0);
+    EXPECT_EQ(Board.HasText(), !C.Emptied);
+    EXPECT_TRUE(Titles.Count() == 0 && Index.Count() == 0 && Messages.empty());
+    if (!C.Page.empty()) {
+      EXPECT_EQ(Editor.SelStart, 0);
+    }
+    EXPECT_EQ(Memo3.Count(), 0);
+  }
+  // the secret stays for the paste it was meant for, tick after tick
+  TickAfter(900);
+  EXPECT_EQ(Board.DesktopText(), "pass\xE2\x82\xAC");
+  EXPECT_EQ(Page(), "");
+}
+
+TEST_F(ClipboardWatchTest, TitledPageIsStoredBeforeTheCopyComesIn) {
+  Editor.SetText("Notes\r\nbody\r\n");
+  Editor.SelStart = 5;
+  Tick = 4242;
+  Board.PutFromOutside("copied");  // taken at once, without waiting for the tick
+  EXPECT_EQ(Page(), "copied\r\n");
+  EXPECT_EQ(Editor.SelStart, 0);
+  EXPECT_GE(Editor.FocusCount, 1);
+  EXPECT_EQ(All(Titles), V{"Notes"});
+  EXPECT_EQ(All(Index), (V{kRecordMarker, "Notes", "qe4242", kRecordMarker}));
+  EXPECT_EQ(ReadFile("qe4242"), "Notes\r\nbody\r\n");
+  EXPECT_FALSE(Board.HasText());
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(ClipboardWatchTest, RefusedPageStaysAndTheCopyIsDropped) {
+  struct {
+    const char* Name;
+    std::string Page;
+    V Listed;
+    const char* Message;
+  } Cases[] = {
+      {"empty first line", "\r\nbody\r\n", {}, kMsgEmptyFirstLine},
+      {"title in use", "abc\r\n", {"ABC"}, kMsgTitleInUse},
+  };
+  for (auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Messages.clear();
+    Titles.Clear();
+    for (auto& T : C.Listed) Titles.Add(T);
+    Editor.SetText(C.Page);
+    Board.SetText("one");
+    TickAfter(900);
+    Board.SetText("two");
+    TickAfter(900);
+    EXPECT_EQ(Messages, (V{C.Message, C.Message}));
+    EXPECT_EQ(Page(), C.Page);
+    EXPECT_EQ(All(Titles), C.Listed);
+    EXPECT_EQ(Index.Count(), 0);
+    EXPECT_FALSE(Board.HasText()) << "taken all the same";
+    // the dropped text is gone with the next take
+    TickAfter(900);
+    EXPECT_EQ(Memo3.Count(), 0);
+  }
+  // with the automatic title the page is stored under the date and time
+  Auto = true;
+  Board.SetText("three");
+  TickAfter(900);
+  EXPECT_EQ(Page(), "three\r\n");
+  EXPECT_EQ(All(Titles), (V{"1999/07/04 9:03:07", "ABC"}));
+}
+
+TEST_F(ClipboardWatchTest, WatchOffNeverTouchesTheClipboard) {
+  TCountingClipboard Counting;
+  Use(Counting);
+  CheckBox1.SetChecked(false);
+  Counting.SetText("stay");
+  const int Before = Counting.Uses;
+  for (int I = 0; I < 5; ++I) TickAfter(900);
+  EXPECT_EQ(Counting.Uses, Before);
+  EXPECT_EQ(Counting.DesktopText(), "stay");
+  EXPECT_EQ(Page(), "");
+  CheckBox1.SetChecked(true);
+  TickAfter(900);
+  EXPECT_EQ(Page(), "stay\r\n");
+}
+
+TEST_F(ClipboardWatchTest, CopyAllWhileWatchingStoresThePageAndBringsItBack) {
+  Editor.SetText("Page\r\ntext\r\n");
+  Board.SetText(Page());  // the program's own copy: no new owner is reported
+  TickAfter(900);
+  EXPECT_EQ(Page(), "Page\r\ntext\r\n");
+  EXPECT_EQ(All(Titles), V{"Page"});
+  Board.SetText(Page());
+  TickAfter(900);
+  EXPECT_EQ(Messages, V{kMsgTitleInUse});
+}
+
+TEST_F(ClipboardWatchTest, ClipboardManagerRefillIsTakenOnce) {
+  TRefillingClipboard Manager;
+  Use(Manager);
+  Auto = true;  // every store succeeds, so the title list counts the stores
+  Manager.PutFromOutside("memo");
+  EXPECT_EQ(Page(), "memo\r\n");
+  for (int I = 0; I < 10; ++I) TickAfter(200);
+  EXPECT_EQ(Manager.Refills, 1) << "the refill is left where it is";
+  EXPECT_EQ(Titles.Count(), 0);
+  EXPECT_EQ(Manager.DesktopText(), "memo");
+
+  // reported once more, the refill stays; a new text is taken, and its refill stays too
+  Manager.PutFromOutside("memo");
+  EXPECT_EQ(Titles.Count(), 0);
+  Manager.PutFromOutside("next");
+  EXPECT_EQ(Titles.Count(), 1);
+  EXPECT_EQ(Page(), "next\r\n");
+  for (int I = 0; I < 10; ++I) TickAfter(900);
+  EXPECT_EQ(Titles.Count(), 1);
+  EXPECT_EQ(Manager.Refills, 2);
+
+  // the same text back long after the emptying is a copy, not a refill
+  Manager.Refill = false;
+  Manager.PutFromOutside("later");
+  EXPECT_EQ(Titles.Count(), 2);
+  Tick += kRefillWindowMs + 1;
+  Manager.PutFromOutside("later");
+  EXPECT_EQ(Titles.Count(), 3);
+  EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(ClipboardWatchTest, LateRefillAfterAnEmptyTickIsStillHeld) {
+  Auto = true;
+  Board.PutFromOutside("memo");
+  TickAfter(10);  // the manager has not put it back yet
+  Board.PutNonText();
+  TickAfter(10);  // nor this time: something else came and went
+  Tick += 30;
+  Board.PutFromOutside("memo");  // the refill
+  TickAfter(200);
+  EXPECT_EQ(Titles.Count(), 0);
+  EXPECT_EQ(Board.DesktopText(), "memo");
+}
+
+TEST_F(ClipboardWatchTest, RefillAfterARefusalOpensNoMoreBoxes) {
+  TRefillingClipboard Manager;
+  Use(Manager);
+  Editor.SetText("\r\nuntitled\r\n");
+  Manager.PutFromOutside("copied");
+  for (int I = 0; I < 10; ++I) TickAfter(900);
+  EXPECT_EQ(Messages, V{kMsgEmptyFirstLine});
+  EXPECT_EQ(Page(), "\r\nuntitled\r\n");
+}
+
+TEST_F(ClipboardWatchTest, TwoQuickCopiesBothBecomePages) {
+  Board.PutFromOutside("first");
+  Board.PutFromOutside("second");
+  TickAfter(900);
+  EXPECT_EQ(All(Titles), V{"first"});
+  EXPECT_EQ(Page(), "second\r\n");
+}
+
+TEST_F(ClipboardWatchTest, HeldClipboardIsTriedAgainQuietly) {
+  Board.SetText("wait");
+  Board.SetHeld(true);
+  TickAfter(900);
+  Watch->ClipboardChanged();
+  EXPECT_EQ(Page(), "");
+  EXPECT_TRUE(Messages.empty());
+  Board.SetHeld(false);
+  EXPECT_EQ(Board.DesktopText(), "wait");
+  TickAfter(900);
+  EXPECT_EQ(Page(), "wait\r\n");
+}
+
+}  // namespace
