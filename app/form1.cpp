@@ -140,10 +140,6 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   IniGT1->SetFence(fnParenthesis);
   IniGT1->Loaded();
 
-  CheckBox2.OnClick = [this](TObject*) { CheckBox2Click(); };
-  CheckBox4.OnClick = [this](TObject*) { CheckBox4Click(); };
-  SpinEdit1.OnChange = [this](TObject*) { SpinEdit1Change(); };
-
   FEditorPage = std::make_unique<TEditorPage>(*memo1);
   FPageStore = std::make_unique<TPageStore>(*FEditorPage, ListBox1Items, RichEdit1, Memo4);
   FPageStore->AutoTitle = [this] { return CheckBox3.Checked(); };
@@ -166,6 +162,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   FPopupMenu1 = std::make_unique<TEditorContextMenu>(MemoWidget, std::move(Popup));
 
   CreateWatchPanel(WindowFont.Height());
+  CreateSettingsPanel(WindowFont.Height());
 
   CreateMenu();
 
@@ -195,8 +192,10 @@ void TForm1::CreateMenu() {
   KV1 = Item("保存(&4)", &TForm1::Button4Click);
   Open1 = Item("開く(&5)", &TForm1::Button5Click);
   Print1 = Item("印刷(&6)", &TForm1::Print1Click);
+  K1 = Item("フォント(&7)", &TForm1::Button6Click);
   K2 = Item("新しいページに貼り付け(&8)", &TForm1::Button7Click);
   Paste1 = Item("貼り付け(&9)", &TForm1::Button8Click);
+  K3 = Item("設定(&0)", &TForm1::K3Click);
   K4 = Item("監視貼り付け(&-)", &TForm1::K4Click);
   KHTML1 = Item("HTMLのタグ取り", &TForm1::KHTML1Click);
 }
@@ -261,12 +260,6 @@ void TForm1::Button1Click() { FPageStore->Button1Click(); }
 void TForm1::ListBox1Click() { FPageStore->ListBox1Click(ListBox1Items.ItemIndex()); }
 
 void TForm1::Timer1Timer() { FPageStore->Timer1Timer(); }
-
-void TForm1::CheckBox2Click() { memo1->SetWordWrap(CheckBox2.Checked()); }
-
-void TForm1::CheckBox4Click() { ApplyTitleBarButtons(); }
-
-void TForm1::SpinEdit1Change() { memo1->SetWrapByte(SpinEdit1.Value()); }
 
 void TForm1::Button2Click() { FFileCommands->Button2Click(); }
 void TForm1::Button3Click() { FFileCommands->Button3Click(); }

@@ -45,11 +45,11 @@ class WatchPanelTest : public PageStoreTest {
 TEST_F(WatchPanelTest, MenuOpensThePanelWhichKeepsItsStateBetweenPopups) {
   TForm1& F = *Form;
   const auto Items = F.menuBar()->actions();
-  // the watch command stands before the HTML command, the last of the menu
-  const int At = static_cast<int>(Items.indexOf(F.K4));
-  ASSERT_GT(At, 0);
-  ASSERT_EQ(At + 2, Items.size());
-  EXPECT_EQ(Items[At + 1], F.KHTML1);
+  // the watch command stands between the settings command and the HTML command, the last
+  EXPECT_EQ(Items.size(), 12);
+  EXPECT_EQ(Items.indexOf(F.K4), 10);
+  EXPECT_EQ(Items[9], F.K3);
+  EXPECT_EQ(Items[11], F.KHTML1);
   EXPECT_EQ(F.K4->text().toStdString(), "監視貼り付け(&-)");
 
   TPopupPanel& P = *F.PopupPanel2;
