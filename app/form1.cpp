@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "app/editor_context_menu.h"
@@ -205,6 +206,15 @@ void TForm1::ApplyTitleBarButtons() {
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint;
   if (CheckBox4.Checked()) Flags |= Qt::WindowStaysOnTopHint;
+  if (windowFlags() == Flags) return;
+  if (isVisible() && windowHandle()) {
+    // A window that is up only changes its style: made anew, it would be shown again and
+    // take the activation from the settings panel, which then closes while its option is
+    // being chosen.
+    overrideWindowFlags(Flags);
+    windowHandle()->setFlags(Flags);
+    return;
+  }
   const bool Shown = isVisible();
   const QRect Place = geometry();
   setWindowFlags(Flags);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/check_box_widget.h"
 #include "app/form1.h"
@@ -101,8 +102,12 @@ TEST_F(SettingsPanelTest, OpeningThePanelTakesTheWindowOffTopAndTheBoxPutsItBack
   EXPECT_EQ(P.HostForm()->pos(), F.frameGeometry().topLeft() + QPoint(10, 10));
   EXPECT_FALSE(F.CheckBox4Widget->isChecked());
 
+  // the window changes its style in place: no new window takes the activation from the panel
+  const QWindow* Native = F.windowHandle();
   F.CheckBox4Widget->click();
   EXPECT_TRUE(OnTop(&F));
+  EXPECT_EQ(F.windowHandle(), Native);
+  EXPECT_TRUE(F.windowHandle()->flags() & Qt::WindowStaysOnTopHint);
   EXPECT_TRUE(F.isVisible());
   EXPECT_TRUE(F.acceptDrops());
   EXPECT_TRUE(P.Showing()) << "choosing an option leaves the panel up";
