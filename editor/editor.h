@@ -14,6 +14,7 @@
 
 class TEditorStrings;
 class TEditorUndoObj;
+class TPendingUndo;
 
 // How a row ends; kept as the row's object in the row list.
 enum TRowAttr : int {
@@ -416,7 +417,10 @@ class TEditor : public TCustomControl {
   // Replaces the span's rows by Bytes (line breaks as CR LF) cut by the wrap rule, the last row
   // getting EndAttr; records the undo step (its before-image is the span) and answers the
   // number of rows written.
-  int CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr);
+  int CommitSpan(const TSpan& Old, std::string Bytes, int EndAttr);
+  // Replaces Count rows at Row by New and keeps the undo step U being recorded for it; the
+  // change notification comes last, so a handler that raises leaves text and history in step.
+  void ReplaceRows(TPendingUndo& U, int Row, int Count, const TStringList& New);
   // Repaints after Old rows at First became New rows: the rows below move, the new ones are
   // drawn (and the row after the end, whose end mark may have changed).
   void RepaintRows(int First, int Old, int New);
@@ -424,7 +428,7 @@ class TEditor : public TCustomControl {
   // end of a row without a line break the missing columns count as spaces.
   void PlaceCaretAt(int Row, long long Off);
   // Replaces the selection by S (which may hold line breaks) or inserts it at the caret.
-  void InsertBlock(const std::string& S);
+  void InsertBlock(std::string_view S);
   // Painting helpers: the height of a row band now, whether a column of a row lies in the
   // column selection, and one part of a row drawn with its fill and the italic repair.
   int BandHeight() const;

@@ -5,10 +5,14 @@
 #include "editor/editor_columns.h"
 
 void TEditor::SetCaretRow(int Row) {
-  if (Row == FCaretRow) return;
+  // The same row again is nothing to do, unless the rows changed under the caret so that it
+  // no longer stands on one.
+  const int Count = FRows->Count();
+  const bool Valid = FCaretRow <= Count &&
+                     !(FCaretRow == Count && Count > 0 && GetRowAttr(Count - 1) == raEndOfText);
+  if (Row == FCaretRow && Valid) return;
   HideUnderLine();
   try {
-    const int Count = FRows->Count();
     FCaretRow = std::max(0, std::min(Row, Count));
     if (FCaretRow == Count && Count > 0 && GetRowAttr(Count - 1) == raEndOfText)
       FCaretRow = Count - 1;

@@ -1,6 +1,8 @@
 // The editing operations: typing, TAB, line breaks, the two deletions, and replacing or
 // deleting the selection. Each records one undo step and ends by placing the caret.
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "editor/editor.h"
 #include "editor/editor_columns.h"
@@ -10,20 +12,18 @@
 
 namespace {
 
-// Every line break of S (CR LF, a lone CR or a lone LF) as CR LF, so that offsets into the
-// text written agree with the rows made from it.
-std::string NormalizeBreaks(const std::string& S) {
-  std::string Out;
-  Out.reserve(S.size() + 16);
+// Appends S to Out with every line break (CR LF, a lone CR or a lone LF) as CR LF, so that
+// offsets into the text written agree with the rows made from it.
+void AppendNormalized(std::string_view S, std::string& Out) {
+  size_t From = 0;
   for (size_t I = 0; I < S.size(); ++I) {
-    if (S[I] == '\r' || S[I] == '\n') {
-      Out += "\r\n";
-      if (S[I] == '\r' && I + 1 < S.size() && S[I + 1] == '\n') ++I;
-    } else {
-      Out += S[I];
-    }
+    if (S[I] != '\r' && S[I] != '\n') continue;
+    Out.append(S.data() + From, I - From);
+    Out += "\r\n";
+    if (S[I] == '\r' && I + 1 < S.size() && S[I + 1] == '\n') ++I;
+    From = I + 1;
   }
-  return Out;
+  Out.append(S.data() + From, S.size() - From);
 }
 
 // The length of the last character of S (a double-byte character, a TAB or one byte).
@@ -86,14 +86,15 @@ int TEditor::LineEndRow(int Row) const {
   return Row;
 }
 
-int TEditor::CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr) {
+int TEditor::CommitSpan(const TSpan& Old, std::string Bytes, int EndAttr) {
   TPendingUndo U(*FUndoObj);
   U->Row = Old.First;
   int Taken = 0;
   GetLineText(Old.First, Old.Rows, U->LastAttr, Taken, U->Text);
   TStringList L;
   // n line breaks make n + 1 lines: the wrap drops a last break, so one more is added
-  WrapText(Bytes + "\r\n", L);
+  Bytes += "\r\n";
+  WrapText(Bytes, L);
   L.PutObject(L.Count() - 1, EndAttr);
   // An empty last line without a line break after it is no line: the text ends with the
   // break before it. Not so after a row cut at the wrap edge: that row's line ends there.
@@ -103,19 +104,21 @@ int TEditor::CommitSpan(const TSpan& Old, const std::string& Bytes, int EndAttr)
                                 : (Old.First > 0 ? GetRowAttr(Old.First - 1) : raHardBreak);
     if (Before != raWrapped) L.Delete(Last);
   }
-  // The change notification comes when the step is kept: a handler that raises then leaves
-  // the text and its undo history in step.
+  U->RowCount = L.Count();
+  ReplaceRows(U, Old.First, Old.Rows, L);
+  return L.Count();
+}
+
+void TEditor::ReplaceRows(TPendingUndo& U, int Row, int Count, const TStringList& New) {
   FRows->BeginUpdate();
   try {
-    FRows->Replace(Old.First, Old.Rows, L);
+    FRows->Replace(Row, Count, New);
   } catch (...) {
     FRows->EndUpdate();
     throw;
   }
-  U->RowCount = L.Count();
   U.Keep();
   FRows->EndUpdate();
-  return L.Count();
 }
 
 void TEditor::RepaintRows(int First, int Old, int New) {
@@ -208,7 +211,7 @@ void TEditor::ClearSelection() {
   std::string Bytes = Old.Bytes.substr(0, From);
   if (To > From) Bytes.append(Old.Bytes, To, std::string::npos);
   FSelected = false;
-  const int New = CommitSpan(Old, Bytes, B >= N ? raEndOfText : Old.EndAttr);
+  const int New = CommitSpan(Old, std::move(Bytes), B >= N ? raEndOfText : Old.EndAttr);
   {
     // the bands of the old selection are cleared one pixel row taller (over the underline)
     TFlagSet Clearing(FClearingSelection);
@@ -222,22 +225,25 @@ void TEditor::ClearSelection() {
   EndSelecting();
 }
 
-void TEditor::InsertBlock(const std::string& S) {
+void TEditor::InsertBlock(std::string_view S) {
   TCaretHidden CaretHidden(*this);
   const int N = FRows->Count();
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   const int B = ByteOfCol(R, FCaretCol);
   const int First = B == 0 ? EditStartRow(R) : R;
   const TSpan Old = R < N ? Span(First, LineEndRow(R)) : Span(R, R - 1);
   const size_t RowLen = RowView(R).size();
   const size_t At = SpanOffset(First, R, std::min(static_cast<size_t>(B), RowLen));
   // past the end of the row the caret's missing columns become spaces
-  std::string Bytes = Old.Bytes.substr(0, At);
-  if (static_cast<size_t>(B) > RowLen) Bytes.append(static_cast<size_t>(B) - RowLen, ' ');
-  Bytes += NormalizeBreaks(S);
+  const size_t Pad = static_cast<size_t>(B) > RowLen ? static_cast<size_t>(B) - RowLen : 0;
+  std::string Bytes;
+  // one allocation for the text, its line breaks made CR LF and the break added to it
+  Bytes.reserve(Old.Bytes.size() + Pad + S.size() + S.size() / 8 + 4);
+  Bytes.append(Old.Bytes, 0, At).append(Pad, ' ');
+  AppendNormalized(S, Bytes);
   const size_t CaretOff = Bytes.size();
   Bytes.append(Old.Bytes, At, std::string::npos);
-  const int New = CommitSpan(Old, Bytes, Old.EndAttr);
+  const int New = CommitSpan(Old, std::move(Bytes), Old.EndAttr);
   RepaintRows(First, Old.Rows, New);
   PlaceCaretAt(First, static_cast<long long>(CaretOff));
 }
@@ -246,7 +252,7 @@ void TEditor::SetSelTextBuf(const char* Buf) {
   if (FReadOnly) return;
   if (FSelected) ClearSelection();
   if (!Buf || !*Buf) return;
-  InsertBlock(std::string(Buf));
+  InsertBlock(Buf);
 }
 
 void TEditor::InsertText(const std::string& S) {
@@ -261,8 +267,8 @@ void TEditor::InsertText(const std::string& S) {
     return;
   }
   TCaretHidden CaretHidden(*this);
-  const int R = FCaretRow;
   const int N = FRows->Count();
+  const int R = std::min(FCaretRow, N);
   const std::string T = GetRow(R);
   const size_t B = static_cast<size_t>(ByteOfCol(R, FCaretCol));
   std::string New = T;
@@ -302,7 +308,7 @@ void TEditor::InsertLineBreak() {
   TUnderLineHidden UnderLineHidden(*this);
   TCaretHidden CaretHidden(*this);
   const int N = FRows->Count();
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   // At the start of a row that a double-byte character pushed down, the cut becomes a break.
   if (FCaretCol == 0 && R > 0 && R < N && GetRowAttr(R - 1) == raWrapped &&
       RowWidth(R - 1) < FWrapByte) {
@@ -376,8 +382,9 @@ void TEditor::DeleteLeft() {
     SetCaretCol(FCaretCol - 1);
     return;
   }
+  TUnderLineHidden UnderLineHidden(*this);
   TCaretHidden CaretHidden(*this);
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   int C = FCaretCol;
   const std::string T = GetRow(R);
   const std::string M = GetColumnMap(T);
@@ -401,7 +408,7 @@ void TEditor::DeleteLeft() {
     std::string Bytes = Old.Bytes;
     Bytes.erase(Off, size_t(K));
     const bool Tab = T.find('\t') != std::string::npos;
-    const int New = CommitSpan(Old, Bytes, Old.EndAttr);
+    const int New = CommitSpan(Old, std::move(Bytes), Old.EndAttr);
     if (!FWordWrap && !Tab && New == Old.Rows && !FLines->Updating())
       RedrawRowTail(R, C, K, -1);
     else
@@ -428,13 +435,13 @@ void TEditor::DeleteLeft() {
   if (!FWordWrap && R == FTopRow && R < N && !FLines->Updating()) {
     // The joined row is the one above the view: the view moves up with the rows, so the
     // rows below stay where they are and only the joined row is drawn.
-    const int New = CommitSpan(Old, Bytes, EndAttr);
+    const int New = CommitSpan(Old, std::move(Bytes), EndAttr);
     FTopRow = P;
     UpdateScrollBars();
     DoTopRowChange();
     InvalidateRows(P, P + New);
   } else {
-    const int New = CommitSpan(Old, Bytes, EndAttr);
+    const int New = CommitSpan(Old, std::move(Bytes), EndAttr);
     RepaintRows(First, Old.Rows, New);
   }
   PlaceCaretAt(First, static_cast<long long>(Off));
@@ -447,8 +454,9 @@ void TEditor::DeleteRight() {
     return;
   }
   const int N = FRows->Count();
-  const int R = FCaretRow;
+  const int R = std::min(FCaretRow, N);
   if (R >= N) return;
+  TUnderLineHidden UnderLineHidden(*this);
   TCaretHidden CaretHidden(*this);
   int C = FCaretCol;
   const std::string T = GetRow(R);
@@ -462,7 +470,7 @@ void TEditor::DeleteRight() {
     const size_t Off = T.size();
     std::string Bytes = Old.Bytes;
     Bytes.erase(Off, IsDBCSLeadByte(Bytes[Off]) && Off + 1 < Bytes.size() ? 2 : 1);
-    const int New = CommitSpan(Old, Bytes, Old.EndAttr);
+    const int New = CommitSpan(Old, std::move(Bytes), Old.EndAttr);
     RepaintRows(R, Old.Rows, New);
     PlaceCaretAt(R, static_cast<long long>(Off));
     return;
@@ -479,7 +487,7 @@ void TEditor::DeleteRight() {
     std::string Bytes = Old.Bytes;
     Bytes.erase(Off, size_t(K));
     const bool Tab = T.find('\t') != std::string::npos;
-    const int New = CommitSpan(Old, Bytes, Old.EndAttr);
+    const int New = CommitSpan(Old, std::move(Bytes), Old.EndAttr);
     if (!FWordWrap && !Tab && New == Old.Rows && !FLines->Updating())
       RedrawRowTail(R, C + K, K, -1);
     else
@@ -502,7 +510,7 @@ void TEditor::DeleteRight() {
     Bytes.insert(Off, Pad);
     EndAttr = raEndOfText;
   }
-  const int New = CommitSpan(Old, Bytes, EndAttr);
+  const int New = CommitSpan(Old, std::move(Bytes), EndAttr);
   RepaintRows(First, Old.Rows, New);
   PlaceCaretAt(First, static_cast<long long>(Off + Pad.size()));
 }

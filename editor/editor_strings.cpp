@@ -103,9 +103,8 @@ std::string TEditorStrings::PrepareLines(const std::string& S) const {
 void TEditorStrings::Put(int Index, const std::string& S) {
   if (Index < 0 || Index >= Count()) IndexError(Index);
   TEditor& E = *FEditor;
-  TRowList& Rows = *E.FRows;
   const int Row = LineToRow(Index);
-  TUndoData* U = E.FUndoObj->NewUndoData();
+  TPendingUndo U(*E.FUndoObj);
   U->Row = Row;
   int OldCount = 0;
   E.GetLineText(Row, -1, U->LastAttr, OldCount, U->Text);
@@ -113,7 +112,7 @@ void TEditorStrings::Put(int Index, const std::string& S) {
   E.WrapText(PrepareLines(S), New);
   New.PutObject(New.Count() - 1, U->LastAttr);
   U->RowCount = New.Count();
-  Rows.Replace(Row, OldCount, New);
+  E.ReplaceRows(U, Row, OldCount, New);
   if (FUpdating == 0) {
     if (New.Count() != OldCount) E.ScrollRowsBelow(Row + OldCount, New.Count() - OldCount);
     E.InvalidateRows(Row, Row + New.Count());
@@ -134,10 +133,10 @@ void TEditorStrings::Insert(int Index, const std::string& S) {
   TStringList New;
   E.WrapText(PrepareLines(S), New);
   New.PutObject(New.Count() - 1, raHardBreak);
-  TUndoData* U = E.FUndoObj->NewUndoData();
+  TPendingUndo U(*E.FUndoObj);
   U->Row = Row;
   U->RowCount = New.Count();
-  Rows.Replace(Row, 0, New);
+  E.ReplaceRows(U, Row, 0, New);
   if (FUpdating == 0) E.ScrollRowsBelow(Row, New.Count());
   E.SetCaretRow(Row + New.Count());
   E.SetCaretCol(0);
@@ -198,14 +197,13 @@ int TEditorStrings::Add(const std::string& S) {
 void TEditorStrings::Delete(int Index) {
   if (Index < 0 || Index >= Count()) return;
   TEditor& E = *FEditor;
-  TRowList& Rows = *E.FRows;
   const int Row = LineToRow(Index);
-  TUndoData* U = E.FUndoObj->NewUndoData();
+  TPendingUndo U(*E.FUndoObj);
   U->Row = Row;
   int Removed = 0;
   E.GetLineText(Row, -1, U->LastAttr, Removed, U->Text);
   U->RowCount = 0;
-  Rows.Replace(Row, Removed, TStringList());
+  E.ReplaceRows(U, Row, Removed, TStringList());
   if (FUpdating == 0) {
     E.ScrollRowsBelow(Row, -Removed);
     E.InvalidateRows(Row, Row);

@@ -185,13 +185,22 @@ void TRowList::Replace(int Index, int Count, const TStringList& New) {
   try {
     for (int I = 0; I < M; ++I)
       Made.push_back(OwnedCopy(New.Ref(I), static_cast<int>(New.GetObject(I))));
-    // the gap comes to stand after the rows replaced
-    MoveGap(Index + Count, M > Count ? static_cast<size_t>(M - Count) : 0);
+    // as many rows as before are replaced where they stand; otherwise the gap comes to stand
+    // after the rows replaced
+    if (M != Count) MoveGap(Index + Count, M > Count ? static_cast<size_t>(M - Count) : 0);
   } catch (...) {
     for (auto& R : Made) Free(R);
     throw;
   }
   Changing();
+  if (M == Count) {
+    for (int I = 0; I < M; ++I) {
+      Free(Slot(Index + I));
+      Slot(Index + I) = Made[static_cast<size_t>(I)];
+    }
+    Changed();
+    return;
+  }
   for (int I = Index; I < Index + Count; ++I) Free(FRows[static_cast<size_t>(I)]);
   FGap -= static_cast<size_t>(Count);
   FGapLen += static_cast<size_t>(Count);

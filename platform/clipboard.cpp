@@ -20,7 +20,7 @@ TClipboard* SetClipboard(TClipboard* Board) {
 }
 
 void TMemoryClipboard::CheckReachable() const {
-  if (FHeld) throw EClipboardError("The clipboard is held by another program.");
+  if (FHeld) throw EClipboardError("クリップボードはほかのプログラムが使用中です");
 }
 
 bool TMemoryClipboard::HasText() {

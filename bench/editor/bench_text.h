@@ -1,9 +1,14 @@
-// Helpers the editor benchmarks share: clocks and the large CP932 test text.
+// Helpers the editor benchmarks share: clocks, the large CP932 test text, and contenders run
+// in child processes of their own.
 #pragma once
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -55,6 +60,26 @@ inline void Generate(const std::string& Path, long long Bytes, long long Lines) 
     Out += "\r\n";
   }
   std::ofstream(Path, std::ios::binary).write(Out.data(), static_cast<std::streamsize>(Out.size()));
+}
+
+// Runs Command and reads the "name value" lines it prints.
+inline std::map<std::string, double> RunChild(const std::string& Command) {
+  std::map<std::string, double> Values;
+  FILE* P = popen(Command.c_str(), "r");
+  if (!P) return Values;
+  char Name[64];
+  double V;
+  while (std::fscanf(P, "%63s %lf", Name, &V) == 2) Values[Name] = V;
+  pclose(P);
+  return Values;
+}
+
+// The path of the running program, to start it again as a contender.
+inline std::string SelfPath() {
+  char Path[4096];
+  const ssize_t N = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  Path[N > 0 ? N : 0] = '\0';
+  return Path;
 }
 
 }  // namespace bench

@@ -32,6 +32,7 @@
 namespace {
 
 using bench::Clock;
+using bench::RunChild;
 using bench::Seconds;
 
 // Runs Place (untimed), then Edit, Undo and Redo one after the other, Runs times; prints the
@@ -110,6 +111,22 @@ int RunOurs(const std::string& Path) {
         E.SetCaretCol(3);
       },
       [&] { E.InsertLineBreak(); }, [&] { E.Undo(); }, [&] { E.Redo(); });
+  // each edit a quarter and three quarters into the text in turn: far from the last edit
+  int Far = 0;
+  Measure(
+      "far_type", Keys,
+      [&] {
+        E.SetCaretRow((Far++ % 2 ? 3 : 1) * (Rows / 4));
+        E.SetCaretCol(3);
+      },
+      [&] { E.InsertText("a"); }, [&] { E.Undo(); }, [&] { E.Redo(); });
+  Measure(
+      "far_return", Keys,
+      [&] {
+        E.SetCaretRow((Far++ % 2 ? 3 : 1) * (Rows / 4));
+        E.SetCaretCol(3);
+      },
+      [&] { E.InsertLineBreak(); }, [&] { E.Undo(); }, [&] { E.Redo(); });
   Measure(
       "middle_join", Keys,
       [&] {
@@ -156,6 +173,21 @@ int RunQt(const std::string& Path, int argc, char** argv) {
   Measure(
       "middle_return", Keys, [&] { C.setPosition(MidPos(3)); }, [&] { C.insertBlock(); },
       [&] { Doc->undo(); }, [&] { Doc->redo(); });
+  int Far = 0;
+  Measure(
+      "far_type", Keys,
+      [&] {
+        const int Block = (Far++ % 2 ? 3 : 1) * (Doc->blockCount() / 4);
+        C.setPosition(Doc->findBlockByNumber(Block).position() + 3);
+      },
+      [&] { C.insertText("a"); }, [&] { Doc->undo(); }, [&] { Doc->redo(); });
+  Measure(
+      "far_return", Keys,
+      [&] {
+        const int Block = (Far++ % 2 ? 3 : 1) * (Doc->blockCount() / 4);
+        C.setPosition(Doc->findBlockByNumber(Block).position() + 3);
+      },
+      [&] { C.insertBlock(); }, [&] { Doc->undo(); }, [&] { Doc->redo(); });
   Measure(
       "middle_join", Keys, [&] { C.setPosition(MidPos(0)); }, [&] { C.deletePreviousChar(); },
       [&] { Doc->undo(); }, [&] { Doc->redo(); });
@@ -166,17 +198,6 @@ int RunQt(const std::string& Path, int argc, char** argv) {
   return 0;
 }
 #endif
-
-std::map<std::string, double> RunChild(const std::string& Command) {
-  std::map<std::string, double> Values;
-  FILE* P = popen(Command.c_str(), "r");
-  if (!P) return Values;
-  char Name[64];
-  double V;
-  while (std::fscanf(P, "%63s %lf", Name, &V) == 2) Values[Name] = V;
-  pclose(P);
-  return Values;
-}
 
 }  // namespace
 
@@ -196,10 +217,7 @@ int main(int argc, char** argv) {
   bench::Generate(Path, Megabytes * 1024 * 1024, Lines);
   std::printf("text: %lld MB, %lld lines, wrap at 63\n", Megabytes, Lines);
 
-  char ExePath[4096];
-  ssize_t N = readlink("/proc/self/exe", ExePath, sizeof ExePath - 1);
-  ExePath[N > 0 ? N : 0] = '\0';
-  const std::string Exe = ExePath;
+  const std::string Exe = bench::SelfPath();
   auto Ours = RunChild("'" + Exe + "' --child ours '" + Path + "'");
   std::map<std::string, double> Qt;
 #if ZORVANE_BENCH_QT
@@ -207,19 +225,23 @@ int main(int argc, char** argv) {
 #endif
   std::system(("rm -rf '" + std::string(Dir) + "'").c_str());
 
-  std::printf("%-34s %12s %12s %10s\n", "median microseconds", "TEditor", "QPlainText",
+  std::printf("%-40s %12s %12s %10s\n", "median microseconds", "TEditor", "QPlainText",
               "Qt / ours");
-  const char* Names[][2] = {
-      {"small_type", "keystroke, 10-line text"},   {"start_type", "keystroke at the start"},
-      {"middle_type", "keystroke in the middle"},  {"end_type", "keystroke at the end"},
-      {"middle_return", "Return in the middle"},   {"middle_join", "Backspace join in the middle"},
-      {"middle_paste", "paste 1 MB in the middle"}};
+  const char* Names[][2] = {{"small_type", "keystroke, 10-line text"},
+                            {"start_type", "keystroke at the start"},
+                            {"middle_type", "keystroke in the middle"},
+                            {"end_type", "keystroke at the end"},
+                            {"middle_return", "Return in the middle"},
+                            {"far_type", "keystroke far from the last edit"},
+                            {"far_return", "Return far from the last edit"},
+                            {"middle_join", "Backspace join in the middle"},
+                            {"middle_paste", "paste 1 MB in the middle"}};
   for (auto& Name : Names)
     for (const char* Part : {"_edit", "_undo", "_redo"}) {
       const std::string K = std::string(Name[0]) + Part;
       const std::string What =
           std::string(Name[1]) + (std::strcmp(Part, "_edit") ? std::string(", ") + (Part + 1) : "");
-      std::printf("%-34s %12.1f", What.c_str(), Ours[K]);
+      std::printf("%-40s %12.1f", What.c_str(), Ours[K]);
       if (Qt.count(K)) std::printf(" %12.1f %10.2f", Qt[K], Qt[K] / Ours[K]);
       std::printf("\n");
     }

@@ -35,6 +35,7 @@ namespace {
 using bench::Clock;
 using bench::CpuSeconds;
 using bench::Generate;
+using bench::RunChild;
 using bench::Seconds;
 
 // Peak resident set of this process in bytes.
@@ -134,17 +135,6 @@ int RunQt(const std::string& Path, int argc, char** argv) {
 }
 #endif
 
-std::map<std::string, double> RunChild(const std::string& Command) {
-  std::map<std::string, double> Values;
-  FILE* P = popen(Command.c_str(), "r");
-  if (!P) return Values;
-  char Name[64];
-  double V;
-  while (std::fscanf(P, "%63s %lf", Name, &V) == 2) Values[Name] = V;
-  pclose(P);
-  return Values;
-}
-
 TTiming TimeCommand(const std::string& Command) {
   return Best(
       5,
@@ -178,10 +168,7 @@ int main(int argc, char** argv) {
   const double FileSize = static_cast<double>(Probe.tellg());
   std::printf("text: %.1f MB, %lld lines\n", FileSize / 1048576, Lines);
 
-  char ExePath[4096];
-  ssize_t N = readlink("/proc/self/exe", ExePath, sizeof ExePath - 1);
-  ExePath[N > 0 ? N : 0] = '\0';
-  const std::string Exe = ExePath;
+  const std::string Exe = bench::SelfPath();
 
   const TTiming Wc = TimeCommand("wc -l '" + Path + "'");
   auto Ours = RunChild("'" + Exe + "' --child ours '" + Path + "'");

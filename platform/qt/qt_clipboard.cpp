@@ -16,8 +16,8 @@
 
 namespace {
 const char* const kPasswordHint = "x-kde-passwordManagerHint";
-const char* const kUnresponsive = "The clipboard's owner does not answer.";
-const char* const kNotEmptied = "The clipboard could not be emptied.";
+const char* const kUnresponsive = "クリップボードの持ち主が応答しません";
+const char* const kNotEmptied = "クリップボードを空にできませんでした";
 
 // The X connection when Qt runs on X11, else nullptr.
 xcb_connection_t* XConnection() {

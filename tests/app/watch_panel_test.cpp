@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <iterator>
 
 #include "app/check_box_widget.h"
 #include "app/form1.h"
@@ -115,11 +116,15 @@ TEST_F(WatchPanelTest, DesktopCopiesBecomePagesOnTheRealEditor) {
   EXPECT_FALSE(Board.HasText());
   EXPECT_TRUE(Messages.empty());
 
-  // the tick itself, for a copy nobody reported
-  Board.SetText("third");
+  // the tick itself, for a copy nobody reported: the program's own copy of the whole page
+  // stores it and brings the same text back as the current page
+  F.memo1->Lines().SetTextStr("Page\r\ntext\r\n");
+  F.KX1->trigger();
   F.Timer2Timer();
-  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "third\r\n");
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "Page\r\ntext\r\n");
   EXPECT_EQ(F.ListBox1->count(), 3);
+  EXPECT_FALSE(Board.HasText());
+  EXPECT_TRUE(Messages.empty());
 }
 
 }  // namespace

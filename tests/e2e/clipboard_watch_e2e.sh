@@ -2,7 +2,7 @@
 # Drives the clipboard watch of the real zorvane under Xvfb: the watch panel from the menu,
 # its check box, a click on a title in the main window; then texts copied by other programs (a
 # clipboard manager that refills, xclip with Japanese and a character CP932 lacks, a secret,
-# an owner that never answers, two quick copies); SIGTERM; checks the page files, the state
+# an owner that never answers, two quick copies, an image); SIGTERM; checks the page files, the state
 # files and the emptied clipboard, and keeps a screenshot of the panel.
 # Usage: clipboard_watch_e2e.sh ZORVANE INDEX_LINES CLIP_OWNER OUTPUT_DIR
 set -euo pipefail
@@ -28,7 +28,8 @@ sleep 1
 
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 copy() { printf '%s' "$1" | xclip -selection clipboard -i; }
-clipboard_empty() { ! xclip -selection clipboard -o >/dev/null 2>&1; }
+# nobody owns the clipboard: not even a list of its formats can be had
+clipboard_empty() { ! xclip -selection clipboard -o -t TARGETS >/dev/null 2>&1; }
 qe_count() { ls qe* 2>/dev/null | wc -l; }
 # page files of the pages stored in this run (Bravo's qe200 stays throughout)
 qe_count_is() { [ "$(qe_count)" -eq $(($1 + 1)) ]; }
@@ -107,6 +108,13 @@ copy "quick two"
 wait_for 10 qe_count_is 6 || fail "two quick copies gave $(qe_count) page files, not 7"
 sleep 0.3
 import -window root "$out/e2e_watch_pages.png"
+
+# ---- an image only: emptied, and nothing else happens ----
+printf '\x89PNG\r\n\x1a\n' | xclip -selection clipboard -t image/png -i
+sleep 0.2
+wait_for 10 clipboard_empty || fail "the image was not emptied"
+sleep 1
+qe_count_is 6 || fail "the image stored a page"
 wait_for 10 clipboard_empty || fail "the clipboard was not emptied at the end"
 
 # ---- SIGTERM, then every file it left ----

@@ -272,9 +272,16 @@ TEST_F(EditTest, ARaisingChangeHandlerLeavesBracketsClosedAndHistoryInStep) {
     if (Raise) throw Exception("handler failed");
   };
   const std::function<void()> Edits[] = {
-      [&] { E.InsertText("x"); }, [&] { E.InsertLineBreak(); },       [&] { E.DeleteLeft(); },
-      [&] { E.DeleteRight(); },   [&] { E.SetSelTextBuf("p\r\nq"); }, [&] { E.Undo(); },
+      [&] { E.InsertText("x"); },
+      [&] { E.InsertLineBreak(); },
+      [&] { E.DeleteLeft(); },
+      [&] { E.DeleteRight(); },
+      [&] { E.SetSelTextBuf("p\r\nq"); },
+      [&] { E.Undo(); },
       [&] { E.Redo(); },
+      [&] { E.Lines().Put(0, "z"); },
+      [&] { E.Lines().Insert(1, "y"); },
+      [&] { E.Lines().Delete(0); },
   };
   std::vector<std::string> Texts{E.Lines().Text()};
   for (auto& Edit : Edits) {

@@ -58,8 +58,26 @@ TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
     std::vector<std::string> States{E.Dump()};
     for (int Step = 0; Step < 250; ++Step) {
       const int Before = E.UndoObj().UndoCount();
-      const int Op = Pick(12);
-      if (Op <= 2) {
+      const int Op = Pick(14);
+      if (Op == 12 && E.CanUndo()) {
+        // an undo in between: the next edit starts from the state before
+        E.Undo();
+        States.pop_back();
+        ASSERT_EQ(E.Dump(), States.back()) << "seed " << Seed << " step " << Step;
+        continue;
+      }
+      if (Op >= 12) {
+        // the program's own line edits, recorded like the user's
+        const int Lines = E.Lines().Count();
+        const std::string& Block =
+            Blocks[static_cast<size_t>(Pick(static_cast<int>(Blocks.size())))];
+        if (Pick(3) == 0 || Lines == 0)
+          E.Lines().Insert(Pick(Lines + 1), Block);
+        else if (Pick(2))
+          E.Lines().Put(Pick(Lines), Block);
+        else
+          E.Lines().Delete(Pick(Lines));
+      } else if (Op <= 2) {
         E.InsertText(Chars[static_cast<size_t>(Pick(static_cast<int>(Chars.size())))]);
       } else if (Op == 3) {
         E.InsertLineBreak();
