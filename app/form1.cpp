@@ -11,13 +11,13 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/clipboard_watch.h"
 #include "app/editor_context_menu.h"
 #include "app/editor_page.h"
 #include "app/file_commands.h"
 #include "app/html_strip.h"
-#include "app/print_command.h"
-#include "app/clipboard_watch.h"
 #include "app/popup_panel.h"
+#include "app/print_command.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
@@ -162,8 +162,8 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   Popup.CanRedo = [this] { return memo1->CanRedo(); };
   FPopupMenu1 = std::make_unique<TEditorContextMenu>(MemoWidget, std::move(Popup));
 
-  CreateWatchPanel(WindowFont.Height());
-  CreateSettingsPanel(WindowFont.Height());
+  CreateWatchPanel();
+  CreateSettingsPanel(WindowFont);
 
   CreateMenu();
 
@@ -178,6 +178,13 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   move(Scaled(1), Scaled(5));
   Timer1->start();
   Timer2->start();
+}
+
+std::unique_ptr<TPopupPanel> TForm1::CreatePopupPanel(int Width, int Height) const {
+  auto Panel = std::make_unique<TPopupPanel>();
+  Panel->setFont(font());  // the panels are set in the window's face at its height
+  Panel->resize(Scaled(Width), Scaled(Height));
+  return Panel;
 }
 
 void TForm1::CreateMenu() {

@@ -142,8 +142,10 @@ class TForm1 : public QMainWindow {
  private:
   void CreateParts(const std::string& SettingsFile);
   void CreateMenu();
-  void CreateWatchPanel(int FontHeight);
-  void CreateSettingsPanel(int FontHeight);
+  // A hidden pop-up panel of the given size at 120 pixels per inch, in the window's font.
+  std::unique_ptr<TPopupPanel> CreatePopupPanel(int Width, int Height) const;
+  void CreateWatchPanel();
+  void CreateSettingsPanel(const TFont& PanelFont);
   void ApplyTitleBarButtons();
   void RegisterDropTarget();
 

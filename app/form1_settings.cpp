@@ -10,13 +10,9 @@
 #include "app/spin_edit_widget.h"
 #include "app/track_bar_widget.h"
 #include "editor/editor.h"
-#include "platform/codepage.h"
 #include "platform/error_box.h"
-#include "platform/qt/qt_font.h"
 
 namespace {
-
-const char* const kPanelFontName = "ＭＳ Ｐゴシック";
 
 // Timer intervals in milliseconds by track bar position: further left backs up and watches
 // more often.
@@ -31,13 +27,8 @@ void SetTimerInterval(QTimer& Timer, int Milliseconds) {
 
 }  // namespace
 
-void TForm1::CreateSettingsPanel(int FontHeight) {
-  PopupPanel1 = std::make_unique<TPopupPanel>();
-  TFont PanelFont;
-  PanelFont.SetName(Utf8ToCp932(kPanelFontName));
-  PanelFont.SetHeight(FontHeight);
-  PopupPanel1->setFont(ToQFont(PanelFont));
-  PopupPanel1->resize(Scaled(553), Scaled(265));
+void TForm1::CreateSettingsPanel(const TFont& PanelFont) {
+  PopupPanel1 = CreatePopupPanel(553, 265);
   QWidget* P = PopupPanel1.get();
 
   auto Place = [this](QWidget* W, int Left, int Top, int Width, int Height) {
@@ -76,7 +67,7 @@ void TForm1::CreateSettingsPanel(int FontHeight) {
   CheckBox4.OnClick = [this](TObject*) { Dispatch([this] { CheckBox4Click(); }); };
   SpinEdit1.OnChange = [this](TObject*) { Dispatch([this] { SpinEdit1Change(); }); };
 
-  FontDialog1.Font = PanelFont;
+  FontDialog1.Font = PanelFont;  // until the font command shows the editor's
 }
 
 void TForm1::K3Click() {
