@@ -263,9 +263,20 @@ void TForm1::dropEvent(QDropEvent* E) {
 void TForm1::ShowWindow() {
   show();
   if (FFirstPlace) {
-    // the window manager adds the frame after the window is shown; then move() places the
-    // frame's top-left
-    QTimer::singleShot(300, this, [this] { move(Scaled(1), Scaled(5)); });
+    // The window manager adds the frame after the window is shown, later on a busy machine;
+    // once Qt knows the frame, move() places the frame's top-left. Moved before, the client
+    // area would go there and the title bar above the screen. Without a frame in 3 s (no
+    // window manager) the window goes there as it is.
+    auto* Wait = new QTimer(this);
+    Wait->setInterval(50);
+    connect(Wait, &QTimer::timeout, this, [this, Wait, Ticks = 0]() mutable {
+      ++Ticks;
+      if (Ticks < 6 || (frameGeometry() == geometry() && Ticks < 60)) return;
+      Wait->stop();
+      Wait->deleteLater();
+      move(Scaled(1), Scaled(5));
+    });
+    Wait->start();
   }
   ListBox1->setFocus();
 }
