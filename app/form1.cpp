@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/clipboard_watch.h"
+#include "app/edit_shortcuts.h"
 #include "app/editor_context_menu.h"
 #include "app/editor_page.h"
 #include "app/file_commands.h"
@@ -166,6 +167,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   CreateSettingsPanel(WindowFont);
 
   CreateMenu();
+  BindEditShortcuts(*this, *memo1);
 
   // The program's messages: modal, owned by this window, no caption, one OK button. The
   // box's own event loop keeps the timers ticking.
@@ -263,18 +265,20 @@ void TForm1::dropEvent(QDropEvent* E) {
 void TForm1::ShowWindow() {
   show();
   if (FFirstPlace) {
-    // The window manager adds the frame after the window is shown, later on a busy machine;
-    // once Qt knows the frame, move() places the frame's top-left. Moved before, the client
-    // area would go there and the title bar above the screen. Without a frame in 3 s (no
-    // window manager) the window goes there as it is.
+    // The window manager adds the frame some time after the window is shown, later on a
+    // busy machine. Until the desktop tells the frame, Qt takes the client area for the
+    // frame and would leave the title bar above the screen; so the client area is put below
+    // the first place by the frame as soon as it is known (after 3 s without one, there is
+    // no window manager to add it).
     auto* Wait = new QTimer(this);
     Wait->setInterval(50);
     connect(Wait, &QTimer::timeout, this, [this, Wait, Ticks = 0]() mutable {
       ++Ticks;
-      if (Ticks < 6 || (frameGeometry() == geometry() && Ticks < 60)) return;
+      const QMargins Frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+      if (Ticks < 6 || (Frame.isNull() && Ticks < 60)) return;
       Wait->stop();
       Wait->deleteLater();
-      move(Scaled(1), Scaled(5));
+      setGeometry(QRect(QPoint(Scaled(1) + Frame.left(), Scaled(5) + Frame.top()), size()));
     });
     Wait->start();
   }

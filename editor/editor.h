@@ -187,6 +187,18 @@ class TEditor : public TCustomControl {
   // Arrows always; Tab only with WantTabs and Return only with WantReturns, so the host can
   // move the focus on or press its default button otherwise.
   int WMGetDlgCode() override;
+  // Caret keys, Shift selection and Delete; a held key's repeats come with Repeat.
+  void WMKeyDown(int Key, int Shift, bool Repeat) override;
+  void WMKeyUp(int Key, int Shift) override;
+  // Backspace, Tab, Return and the printable single-byte characters.
+  void WMChar(unsigned char Byte, int Shift) override;
+  // Inserts the input method's result once, as one edit; dropped while ReadOnly.
+  bool WMImeResult(const std::string& Bytes) override;
+  void WMLButtonDown(int X, int Y, int Shift, bool Double) override;
+  void WMMouseMove(int X, int Y, int Shift) override;
+  void WMLButtonUp(int X, int Y, int Shift) override;
+  void WMVScroll(int Code, int Pos) override;
+  void WMHScroll(int Code, int Pos) override;
 
   // ---- Metrics and scroll ranges ----
   int RowPitch() const { return FCharHeight + FUnderLineSpace + FLineMargin; }
@@ -230,6 +242,13 @@ class TEditor : public TCustomControl {
   void InvalidateRows(int A, int B);
   // Moves the input method's composition window to the caret.
   void UpdateImePos();
+  // Places the composition window at (X, Y) in client pixels, composing in F; false when
+  // the window has no input method.
+  bool SetImeComposition(const TFont& F, int X, int Y);
+  // Pages the view by Delta rows; the caret keeps its place in the window.
+  void ScrollPage(int Delta);
+  // The caret to the row and column under a client point (which may lie outside the window).
+  void PlaceCaretAtPoint(int X, int Y);
   bool FindWordBoundary(int& Row, int& Col, int Dir);
   void FindWordStarts(const std::string& S);
 
@@ -436,4 +455,8 @@ class TEditor : public TCustomControl {
   void DrawPart(const TRect& P, int X0, int Y, const std::string& T, int Row, bool Selected);
   // The row's end mark ("[EOF]" or the line-end arrow) at X, or nothing.
   void DrawRowMark(int Row, int X, int Y, bool Selected);
+  // PlaceCaretAtPoint with the caret locked, then one caret update, also when it raises.
+  void PlaceCaretLocked(int X, int Y);
+  // The caret keys of WMKeyDown (PageUp to Down, with or without Ctrl).
+  void CaretKey(int Key, bool Ctrl);
 };

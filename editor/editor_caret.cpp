@@ -163,11 +163,6 @@ void TEditor::InvalidateRows(int A, int B) {
   Update();
 }
 
-void TEditor::UpdateImePos() {
-  // The platform has no input-method window yet; only the pending mark is settled.
-  FImePosPending = false;
-}
-
 int TEditor::ByteOfCol(int Row, int Col) const { return ColToByte(GetColumnMap(GetRow(Row)), Col); }
 
 void TEditor::FindWordStarts(const std::string& S) {

@@ -45,6 +45,11 @@ void TCustomControl::WMSize(int Width, int Height) {
   FHeight = Height;
 }
 
+void TCustomControl::WMLButtonUp(int X, int Y, int Shift) {
+  if (OnMouseUp) OnMouseUp(this, Shift, X, Y);
+  if (OnClick && X >= 0 && Y >= 0 && X < FWidth && Y < FHeight) OnClick(this);
+}
+
 void TCustomControl::SetColor(TColor Value) {
   if (FColor == Value) return;
   FColor = Value;

@@ -1,6 +1,7 @@
 // A windowed control in plain C++: its canvas, its window backend and the messages it gets.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,7 @@ struct TPen {
 };
 
 struct TTextMetric {
-  int Height = 0;           // ascent + descent
+  int Height = 0;  // ascent + descent
   int Ascent = 0;
   int ExternalLeading = 0;  // extra space the font asks for between rows
   int AveCharWidth = 0;     // width of one half-width cell
@@ -148,14 +149,33 @@ class TWindowBackend {
   virtual bool Focused() const = 0;
   virtual bool Visible() const = 0;
 
-  // Places the input method's composition window with its top-left corner at (X, Y) in
-  // client pixels and composes in Font; false when the window has no input method.
-  virtual bool SetImeComposition(const TFont& /*Font*/, int /*X*/, int /*Y*/) { return false; }
+  // Places the input method's composition at the cell whose top-left corner is (X, Y) in
+  // client pixels: the text being composed is shown there in Font on cells of CellWidth by
+  // CellHeight, and the input method's candidate window opens beside that cell. False when
+  // the window has no input method.
+  virtual bool SetImeComposition(const TFont& /*Font*/, int /*X*/, int /*Y*/, int /*CellWidth*/,
+                                 int /*CellHeight*/) {
+    return false;
+  }
 };
 
 // ---- Control ----
 
-enum TShiftBit : int { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+enum TShiftBit : int {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32
+};
+
+// The host's view of a key (virtual key and shift bits) or of a typed character byte. A
+// handler may change the key, or set it to 0 so that the control does nothing with it.
+using TKeyEvent = std::function<void(TObject* Sender, int& Key, int Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, unsigned char& Key)>;
+// The host's view of the left mouse button and of the mouse's moves, in client pixels.
+using TMouseEvent = std::function<void(TObject* Sender, int Shift, int X, int Y)>;
 
 class TCustomControl : public TComponent {
  public:
@@ -197,20 +217,38 @@ class TCustomControl : public TComponent {
   // Called by the backend to paint Clip; an exception goes to the error box.
   void PaintWindow(const TRect& Clip);
 
+  // Fired by the key messages before the control acts on them.
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+  // Fired by the mouse messages before the control acts on them; OnClick after a release
+  // inside the control.
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnClick;
+
   // Messages, delivered by the backend.
   virtual void WMSize(int Width, int Height);
   virtual void WMSetFocus() {}
   virtual void WMKillFocus() {}
-  virtual void WMKeyDown(int /*Key*/, int /*Shift*/, bool /*Repeat*/) {}
-  virtual void WMKeyUp(int /*Key*/, int /*Shift*/) {}
-  virtual void WMChar(unsigned char /*Byte*/) {}
+  // The key went down (Repeat: an automatic repeat of a key held down) or up; Shift holds
+  // TShiftBit flags.
+  virtual void WMKeyDown(int Key, int Shift, bool /*Repeat*/) { DoKeyDown(Key, Shift); }
+  virtual void WMKeyUp(int Key, int Shift) { DoKeyUp(Key, Shift); }
+  // A typed character as one CP932 byte, with the shift state of its key.
+  virtual void WMChar(unsigned char Byte, int /*Shift*/) { DoKeyPress(Byte); }
   // The input method's result string. Answering true passes it on to the default handling,
   // which, as on the desktop, delivers each of its bytes as a WMChar afterwards; answering
   // false drops it.
   virtual bool WMImeResult(const std::string& /*Bytes*/) { return true; }
-  virtual void WMLButtonDown(int /*X*/, int /*Y*/, int /*Shift*/, bool /*Double*/) {}
-  virtual void WMMouseMove(int /*X*/, int /*Y*/, int /*Shift*/) {}
-  virtual void WMLButtonUp(int /*X*/, int /*Y*/, int /*Shift*/) {}
+  virtual void WMLButtonDown(int X, int Y, int Shift, bool /*Double*/) {
+    if (OnMouseDown) OnMouseDown(this, Shift, X, Y);
+  }
+  virtual void WMMouseMove(int X, int Y, int Shift) {
+    if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+  }
+  virtual void WMLButtonUp(int X, int Y, int Shift);
   // Code is a TScrollCode; Pos the bar's tracking position for scPosition and scTrack.
   virtual void WMVScroll(int /*Code*/, int /*Pos*/) {}
   virtual void WMHScroll(int /*Code*/, int /*Pos*/) {}
@@ -223,6 +261,16 @@ class TCustomControl : public TComponent {
   virtual void CMFontChanged() { Invalidate(); }
   // Called after a backend was attached.
   virtual void CreateHandle() {}
+  // Fire OnKeyDown, OnKeyUp and OnKeyPress, which may change Key.
+  void DoKeyDown(int& Key, int Shift) {
+    if (OnKeyDown) OnKeyDown(this, Key, Shift);
+  }
+  void DoKeyUp(int& Key, int Shift) {
+    if (OnKeyUp) OnKeyUp(this, Key, Shift);
+  }
+  void DoKeyPress(unsigned char& Key) {
+    if (OnKeyPress) OnKeyPress(this, Key);
+  }
 
  private:
   std::unique_ptr<TWindowBackend> FBackend;

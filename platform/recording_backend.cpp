@@ -57,8 +57,8 @@ void TRecordingBackend::Update() {
 }
 
 void TRecordingBackend::ScrollRect(int DX, int DY, const TRect& Scroll, const TRect& Clip) {
-  Log.push_back("Scroll " + std::to_string(DX) + "," + std::to_string(DY) + " " +
-                RectText(Scroll) + " clip " + RectText(Clip));
+  Log.push_back("Scroll " + std::to_string(DX) + "," + std::to_string(DY) + " " + RectText(Scroll) +
+                " clip " + RectText(Clip));
   // The uncovered band is painted before returning.
   TRect Area = IntersectRect(Scroll, Clip);
   if (Area.IsEmpty()) return;
@@ -127,4 +127,14 @@ void TRecordingBackend::SetFocus() {
     FFocused = true;
     if (FControl) FControl->WMSetFocus();
   }
+}
+
+bool TRecordingBackend::SetImeComposition(const TFont& /*Font*/, int X, int Y, int CellWidth,
+                                          int CellHeight) {
+  if (!HasIme) return false;
+  ImeX = X;
+  ImeY = Y;
+  Log.push_back("Ime " + std::to_string(X) + "," + std::to_string(Y) + " cell " +
+                std::to_string(CellWidth) + "x" + std::to_string(CellHeight));
+  return true;
 }

@@ -58,6 +58,8 @@ class TRecordingBackend : public TWindowBackend {
   void SetFocus() override;
   bool Focused() const override { return FFocused; }
   bool Visible() const override { return FVisible; }
+  // Logged as "Ime x,y cell wxh"; false (no input method) when HasIme is false.
+  bool SetImeComposition(const TFont& Font, int X, int Y, int CellWidth, int CellHeight) override;
 
   // The calls in order, one line each, e.g. "FillRect 0,0,10,15 #ffffff".
   std::vector<std::string> Log;
@@ -67,6 +69,9 @@ class TRecordingBackend : public TWindowBackend {
   bool FocusOnSetFocus = true;
   bool FFocused = false;
   bool FVisible = true;
+  bool HasIme = true;
+  // Where the last SetImeComposition put the composition.
+  int ImeX = 0, ImeY = 0;
   // Caret state as the window would have it.
   int CaretWidth = 0, CaretHeight = 0, CaretX = 0, CaretY = 0, CaretShowCount = 0;
   bool CaretExists = false;

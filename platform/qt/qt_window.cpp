@@ -4,6 +4,7 @@
 
 #include <qdrawutil.h>
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -35,6 +38,43 @@ QRect ToQRect(const TRect& R) { return QRect(R.Left, R.Top, R.Width(), R.Height(
 bool IsNone(const TRect& R) { return R == TRect{}; }
 }  // namespace
 
+// A scroll bar that repaints only when what it shows changes. In a long text most scroll
+// steps do not move the thumb by a single pixel, and drawing the bar costs more than
+// scrolling the text.
+class TQtScrollBar : public QScrollBar {
+ public:
+  TQtScrollBar(Qt::Orientation O, QWidget* Parent) : QScrollBar(O, Parent) {}
+
+ protected:
+  void sliderChange(SliderChange Change) override {
+    if (Change == SliderValueChange && Look() == FShown) return;
+    QScrollBar::sliderChange(Change);
+  }
+  void paintEvent(QPaintEvent* E) override {
+    FShown = Look();
+    QScrollBar::paintEvent(E);
+  }
+
+ private:
+  // The thumb's place, and whether the bar stands at either end (the arrows may show it).
+  struct TLook {
+    QRect Thumb;
+    bool AtMin = false, AtMax = false;
+    bool operator==(const TLook& O) const {
+      return Thumb == O.Thumb && AtMin == O.AtMin && AtMax == O.AtMax;
+    }
+  };
+  TLook Look() const {
+    QStyleOptionSlider Opt;
+    initStyleOption(&Opt);
+    return TLook{
+        style()->subControlRect(QStyle::CC_ScrollBar, &Opt, QStyle::SC_ScrollBarSlider, this),
+        sliderPosition() == minimum(), sliderPosition() == maximum()};
+  }
+
+  TLook FShown;
+};
+
 // The widget only forwards; the backend owns all state, so the control's canvas stays valid
 // even when Qt destroys the widget with its parent.
 class TQtControlWidget : public QWidget {
@@ -46,8 +86,8 @@ class TQtControlWidget : public QWidget {
     setAttribute(Qt::WA_InputMethodEnabled);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
-    VBar = new QScrollBar(Qt::Vertical, this);
-    HBar = new QScrollBar(Qt::Horizontal, this);
+    VBar = new TQtScrollBar(Qt::Vertical, this);
+    HBar = new TQtScrollBar(Qt::Horizontal, this);
     VBar->hide();
     HBar->hide();
     VBar->setFocusPolicy(Qt::NoFocus);
@@ -70,13 +110,16 @@ class TQtControlWidget : public QWidget {
       auto* K = static_cast<QKeyEvent*>(E);
       // Tab reaches the control only when it asks for it; otherwise it moves the focus on
       // and is used up, as the host's dialog keys are.
-      if ((K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab) &&
-          !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (FBackend->WantsTab()) {
+      const bool Plain = !(K->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+      const bool Return = K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter;
+      if ((K->key() == Qt::Key_Tab || K->key() == Qt::Key_Backtab) && Plain) {
+        if (FBackend->WantsKeys(dlgcWantTab)) {
           keyPressEvent(K);
         } else {
           focusNextPrevChild(K->key() == Qt::Key_Tab && !(K->modifiers() & Qt::ShiftModifier));
         }
+        R = true;
+      } else if (Return && Plain && !FBackend->WantsKeys(dlgcWantAllKeys) && HostTakes(*K)) {
         R = true;
       } else {
         R = QWidget::event(E);
@@ -89,6 +132,20 @@ class TQtControlWidget : public QWidget {
   }
   void paintEvent(QPaintEvent* E) override {
     if (FBackend) FBackend->PaintEvent(this, E->region());
+  }
+  // Return the control does not ask for goes to its window first, as to a dialog whose
+  // default button takes it; a window that leaves it alone leaves it to the control.
+  bool HostTakes(const QKeyEvent& K) {
+    QWidget* Host = window();
+    // a host that hands the key back to its focus widget gets it once only
+    if (Host == this || FOffering) return false;
+    QKeyEvent Copy(K.type(), K.key(), K.modifiers(), K.text(), K.isAutoRepeat(),
+                   static_cast<ushort>(K.count()));
+    // accepted unless a handler ignores it, as Qt delivers key events
+    FOffering = true;
+    QApplication::sendEvent(Host, &Copy);
+    FOffering = false;
+    return Copy.isAccepted();
   }
   void resizeEvent(QResizeEvent*) override {
     if (FBackend) FBackend->ResizeEvent();
@@ -108,20 +165,19 @@ class TQtControlWidget : public QWidget {
   }
   void inputMethodEvent(QInputMethodEvent* E) override {
     if (!FBackend) return;
-    FBackend->FPreedit = E->preeditString();
-    update();
-    if (!E->commitString().isEmpty()) FBackend->ImeCommit(E->commitString());
+    // The result first: a composition that goes on after it starts at the new caret.
+    if (!E->commitString().isEmpty())
+      FBackend->ImeCommit(Utf8ToCp932Ref(E->commitString().toStdString()));
+    if (FBackend) FBackend->ImePreedit(E->preeditString(), E->attributes());
   }
   QVariant inputMethodQuery(Qt::InputMethodQuery Q) const override {
     if (!FBackend) return QWidget::inputMethodQuery(Q);
     const TQtWindowBackend& B = *FBackend;
-    QPoint P = B.FImePlaced ? B.FImePos : B.FCaretPos;
-    int H = B.FImePlaced ? B.FImeHeight : std::max(1, B.FCaretSize.height());
     switch (Q) {
       case Qt::ImEnabled: return true;
       case Qt::ImCursorRectangle:
-      case Qt::ImAnchorRectangle: return QRect(P + B.FClient.topLeft(), QSize(1, H));
-      case Qt::ImFont: return B.FImePlaced ? B.FImeFont : font();
+      case Qt::ImAnchorRectangle: return B.ImeCellRect().translated(B.FClient.topLeft());
+      case Qt::ImFont: return B.FImePlaced ? ToQFont(B.FImeFont) : font();
       case Qt::ImCursorPosition:
       case Qt::ImAnchorPosition: return 0;
       case Qt::ImSurroundingText:
@@ -150,6 +206,7 @@ class TQtControlWidget : public QWidget {
  private:
   TQtWindowBackend* FBackend;
   int FDepth = 0;
+  bool FOffering = false;
 };
 
 TQtWindowBackend::TQtWindowBackend(TCustomControl* Control, QWidget* Parent)
@@ -215,28 +272,36 @@ void TQtWindowBackend::Layout() {
   if (H) FWidget->HBar->setGeometry(B, B + Hh, W, Ext);
 }
 
+QRect TQtWindowBackend::ImageRect() const { return QRect(QPoint(0, 0), FImageSize); }
+
 void TQtWindowBackend::ResizeImage() {
-  const QSize S = FClient.size();
-  if (S == FImage.size() && !FImage.isNull()) return;
-  QImage New(S.isEmpty() ? QSize(1, 1) : S, QImage::Format_RGB32);
+  const QSize S = FClient.size().isEmpty() ? QSize(1, 1) : FClient.size();
+  // The image holds the screen's device pixels, so glyphs stay sharp on a high-density
+  // screen; everything draws on it in client coordinates all the same.
+  const qreal Dpr = FWidget ? FWidget->devicePixelRatioF() : 1.0;
+  const bool SameDensity = !FImage.isNull() && Dpr == FImage.devicePixelRatio();
+  if (SameDensity && S == FImageSize) return;
+  QImage New((QSizeF(S) * Dpr).toSize(), QImage::Format_RGB32);
+  New.setDevicePixelRatio(Dpr);
   New.fill(ToQColor(FControl->Color()));
-  QRegion Exposed(New.rect());
-  if (!FImage.isNull()) {
+  QRegion Exposed(QRect(QPoint(0, 0), S));
+  if (SameDensity) {
     QPainter P(&New);
     P.setCompositionMode(QPainter::CompositionMode_Source);
     P.drawImage(0, 0, FImage);
-    Exposed -= FImage.rect();
+    Exposed -= ImageRect();
   }
   FImage = New;
-  FCanvas->ClipRect = TRect{0, 0, FImage.width(), FImage.height()};
+  FImageSize = S;
+  FCanvas->ClipRect = TRect{0, 0, S.width(), S.height()};
   // What the old image did not hold is new to the window and needs painting.
-  FInvalid = (FInvalid & FImage.rect()) | Exposed;
+  FInvalid = (FInvalid & ImageRect()) | Exposed;
 }
 
 void TQtWindowBackend::Erase(const QRegion& R) {
   QPainter P(&FImage);
   P.setClipRegion(R);
-  P.fillRect(FImage.rect(), ToQColor(FControl->Color()));
+  P.fillRect(ImageRect(), ToQColor(FControl->Color()));
 }
 
 void TQtWindowBackend::ShowOnScreen(const QRect& R) {
@@ -246,7 +311,7 @@ void TQtWindowBackend::ShowOnScreen(const QRect& R) {
 // ---- Painting ----
 
 void TQtWindowBackend::Invalidate(const TRect& R) {
-  const QRect Q = ToQRect(R) & FImage.rect();
+  const QRect Q = ToQRect(R) & ImageRect();
   if (Q.isEmpty()) return;
   FInvalid |= Q;
   ShowOnScreen(Q);
@@ -257,7 +322,7 @@ void TQtWindowBackend::Update() {
   FPainting = true;
   // A paint may mark more; paint that too, but never loop without end.
   for (int Round = 0; Round < 4 && !FInvalid.isEmpty(); ++Round) {
-    const QRegion R = FInvalid & FImage.rect();
+    const QRegion R = FInvalid & ImageRect();
     FInvalid = QRegion();
     for (const QRect& Part : R) {
       FCanvas->SetPaintClip(QRegion(Part));
@@ -271,7 +336,7 @@ void TQtWindowBackend::Update() {
 }
 
 void TQtWindowBackend::ScrollRect(int DX, int DY, const TRect& Scroll, const TRect& Clip) {
-  const QRect Whole = FImage.rect();
+  const QRect Whole = ImageRect();
   const QRect C = IsNone(Clip) ? Whole : ToQRect(Clip) & Whole;
   const QRect A = (IsNone(Scroll) ? Whole : ToQRect(Scroll) & Whole) & C;
   if (A.isEmpty() || (DX == 0 && DY == 0)) return;
@@ -281,19 +346,25 @@ void TQtWindowBackend::ScrollRect(int DX, int DY, const TRect& Scroll, const TRe
     return;
   }
   // Move the pixels row by row, in the order that never overwrites a row still to be read.
-  if (!Dest.isEmpty()) {
-    const QRect Src = Dest.translated(-DX, -DY);
-    const int Bytes = Dest.width() * 4;
-    const int Rows = Dest.height();
+  // With a fractional density client pixels do not fall on whole device pixels: the moved
+  // part is then painted anew instead.
+  const qreal Dpr = FImage.devicePixelRatio();
+  const int Scale = qRound(Dpr);
+  const bool WholePixels = qFuzzyCompare(Dpr, Scale);
+  if (!Dest.isEmpty() && WholePixels) {
+    const QRect D(Dest.topLeft() * Scale, Dest.size() * Scale);
+    const QRect Src = D.translated(-DX * Scale, -DY * Scale);
+    const int Bytes = D.width() * 4;
+    const int Rows = D.height();
     for (int K = 0; K < Rows; ++K) {
       const int I = DY > 0 ? Rows - 1 - K : K;
-      std::memmove(FImage.scanLine(Dest.top() + I) + Dest.left() * 4,
+      std::memmove(FImage.scanLine(D.top() + I) + D.left() * 4,
                    FImage.constScanLine(Src.top() + I) + Src.left() * 4, Bytes);
     }
   }
   // Marks waiting inside the area move with its pixels; what was uncovered is new.
   const QRegion Moving = FInvalid & A;
-  const QRegion Uncovered = QRegion(A) - QRegion(Dest);
+  const QRegion Uncovered = WholePixels ? QRegion(A) - QRegion(Dest) : QRegion(A);
   FInvalid = (FInvalid - QRegion(A)) | (Moving.translated(DX, DY) & C) | Uncovered;
   Erase(Uncovered);
   ShowOnScreen(A | Dest);
@@ -307,10 +378,12 @@ void TQtWindowBackend::SetRedraw(bool On) {
 }
 
 void TQtWindowBackend::PaintEvent(QWidget* W, const QRegion& Region) {
+  // The window went to a screen of another density: a new image, painted whole.
+  if (W->devicePixelRatioF() != FImage.devicePixelRatio()) ResizeImage();
   if (!FInvalid.isEmpty() && FRedraw) Update();
   QPainter P(W);
   P.setClipRegion(Region);
-  P.drawImage(FClient.topLeft(), FImage, QRect(QPoint(0, 0), FClient.size()));
+  P.drawImage(FClient.topLeft(), FImage);
   if (FBorder == bsSingle) qDrawWinPanel(&P, W->rect(), W->palette(), true, nullptr);
   if (FBars == ssBoth) {
     const int Ext = SystemMetric(smCxVScroll);
@@ -319,26 +392,56 @@ void TQtWindowBackend::PaintEvent(QWidget* W, const QRegion& Region) {
   }
   // The caret inverts what lies under it; the image itself never holds it.
   if (CaretShown() && FBlinkOn) {
-    const QRect R = CaretRect() & FImage.rect() & QRect(QPoint(0, 0), FClient.size());
+    const QRect R = CaretRect() & ImageRect();
     if (!R.isEmpty()) {
-      QImage Under = FImage.copy(R);
+      const qreal Dpr = FImage.devicePixelRatio();
+      QImage Under =
+          FImage.copy(QRectF(QPointF(R.topLeft()) * Dpr, QSizeF(R.size()) * Dpr).toRect());
+      Under.setDevicePixelRatio(Dpr);
       Under.invertPixels();
       P.drawImage(R.topLeft() + FClient.topLeft(), Under);
     }
   }
-  // The input method's text being composed, over the text at the composition point.
-  if (!FPreedit.isEmpty()) {
-    const QPoint At = (FImePlaced ? FImePos : FCaretPos) + FClient.topLeft();
-    const QFont F = FImePlaced ? FImeFont : W->font();
-    const QFontMetrics M(F);
-    const QRect Box(At, QSize(M.horizontalAdvance(FPreedit) + 2, M.height() + 2));
-    P.setClipRect(FClient & Box);
-    P.fillRect(Box, Qt::white);
-    P.setFont(F);
-    P.setPen(Qt::black);
-    P.drawText(At + QPoint(1, M.ascent()), FPreedit);
-    P.drawLine(At.x(), Box.bottom(), Box.right(), Box.bottom());
+  DrawPreedit(P);
+}
+
+void TQtWindowBackend::DrawPreedit(QPainter& P) {
+  if (FPreedit.empty()) return;
+  // Drawn over the text in the control's own cells and underlined; the image, and so the
+  // text, never holds it.
+  const QRect Cell = ImeCellRect();
+  const int N = static_cast<int>(FPreedit.size());
+  const QSize Size(std::max(1, N * FImeCellWidth), Cell.height() + 1);
+  const qreal Dpr = FImage.devicePixelRatio();
+  QImage Strip((QSizeF(Size) * Dpr).toSize(), QImage::Format_RGB32);
+  Strip.setDevicePixelRatio(Dpr);
+  TQtCanvas C(Strip, nullptr);
+  C.Font = FImeFont;
+  C.Brush.Color = FControl->Color();
+  C.TextOutCells(TRect{0, 0, Size.width(), Size.height()}, 0, 0, etoOpaque, FPreedit,
+                 FImeCellWidth);
+  // The part being converted, in the selection's colours.
+  for (const auto& [From, To] : FPreeditMarked) {
+    if (From >= To) continue;
+    C.Brush.Color = clHighlight;
+    C.Font.SetColor(clHighlightText);
+    C.TextOutCells(TRect{0, 0, Size.width(), Size.height()}, From * FImeCellWidth, 0, etoNone,
+                   FPreedit.substr(From, To - From), FImeCellWidth);
   }
+  C.Pen.Color = FImeFont.Color();
+  C.MoveTo(0, Cell.height());
+  C.LineTo(Size.width(), Cell.height());
+  if (FPreeditCursor >= 0) {
+    C.MoveTo(FPreeditCursor * FImeCellWidth, 0);
+    C.LineTo(FPreeditCursor * FImeCellWidth, Cell.height());
+  }
+  P.setClipRect(FClient);
+  P.drawImage(Cell.topLeft() + FClient.topLeft(), Strip);
+}
+
+QRect TQtWindowBackend::ImeCellRect() const {
+  if (!FImePlaced) return QRect(FCaretPos, QSize(1, std::max(1, FCaretSize.height())));
+  return QRect(FImePos, QSize(FImeCellWidth, FImeCellHeight));
 }
 
 // ---- Caret ----
@@ -407,8 +510,8 @@ void TQtWindowBackend::SetStyle(TBorderStyle Border, TScrollStyle Bars) {
   Layout();
   ResizeImage();
   // A window made anew with other styles is painted anew.
-  Erase(QRegion(FImage.rect()));
-  FInvalid = QRegion(FImage.rect());
+  Erase(QRegion(ImageRect()));
+  FInvalid = QRegion(ImageRect());
   if (FWidget) FWidget->update();
 }
 
@@ -489,13 +592,20 @@ void TQtWindowBackend::SetFocus() {
 bool TQtWindowBackend::Focused() const { return FWidget && FWidget->hasFocus(); }
 bool TQtWindowBackend::Visible() const { return FWidget && FWidget->isVisible(); }
 
-bool TQtWindowBackend::SetImeComposition(const TFont& Font, int X, int Y) {
+bool TQtWindowBackend::SetImeComposition(const TFont& Font, int X, int Y, int CellWidth,
+                                         int CellHeight) {
   if (!FWidget) return false;
+  const QPoint Pos(X, Y);
+  if (FImePlaced && Pos == FImePos && CellWidth == FImeCellWidth && CellHeight == FImeCellHeight &&
+      Font == FImeFont)
+    return true;
+  // A composition under way moves along with the caret.
+  if (!FPreedit.empty()) ShowOnScreen(QRect(QPoint(0, 0), FClient.size()));
   FImePlaced = true;
-  FImePos = QPoint(X, Y);
-  FImeFont = ToQFont(Font);
-  const QFontMetrics M(FImeFont);
-  FImeHeight = M.ascent() + M.descent();
+  FImePos = Pos;
+  FImeFont = Font;
+  FImeCellWidth = std::max(1, CellWidth);
+  FImeCellHeight = std::max(1, CellHeight);
   if (FWidget->hasFocus())
     QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImFont);
   return true;
@@ -518,10 +628,10 @@ void TQtWindowBackend::FocusOut() {
   Dispatch([&] { FControl->WMKillFocus(); });
 }
 
-bool TQtWindowBackend::WantsTab() {
+bool TQtWindowBackend::WantsKeys(int DlgCode) {
   int Code = 0;
   Dispatch([&] { Code = FControl->WMGetDlgCode(); });
-  return Code & dlgcWantTab;
+  return Code & DlgCode;
 }
 
 void TQtWindowBackend::KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool AutoRepeat,
@@ -529,12 +639,22 @@ void TQtWindowBackend::KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool Auto
   const int Key = QtKeyToVirtualKey(QtKey);
   const int Shift = QtShiftState(Mods);
   if (Key) Dispatch([&] { FControl->WMKeyDown(Key, Shift, AutoRepeat); });
-  // The typed text follows its key as CP932 character bytes; Delete types nothing.
-  if (Text.isEmpty() || QtKey == Qt::Key_Delete) return;
-  const std::string Bytes = Utf8ToCp932(Text.toStdString());
+  // The typed text follows its key as CP932 character bytes. Delete types nothing, and a
+  // key held with Alt or the logo key is a command to the desktop, not a character.
+  if (Text.isEmpty() || QtKey == Qt::Key_Delete || (Mods & (Qt::AltModifier | Qt::MetaModifier)) ||
+      !FWidget)
+    return;
+  const std::string Bytes = Utf8ToCp932Ref(Text.toStdString());
+  // A double-byte character (an on-screen keyboard, a compose sequence, a program typing),
+  // or one CP932 lacks, is not one byte per character: it comes in whole, as an input
+  // method's result does.
+  if (static_cast<qsizetype>(Bytes.size()) != Text.toUcs4().size()) {
+    ImeCommit(Bytes);
+    return;
+  }
   for (char B : Bytes) {
     if (!FWidget) return;
-    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B)); });
+    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B), Shift); });
   }
 }
 
@@ -543,15 +663,45 @@ void TQtWindowBackend::KeyRelease(int QtKey, Qt::KeyboardModifiers Mods) {
   if (Key) Dispatch([&] { FControl->WMKeyUp(Key, QtShiftState(Mods)); });
 }
 
-void TQtWindowBackend::ImeCommit(const QString& Text) {
-  const std::string Bytes = Utf8ToCp932(Text.toStdString());
+void TQtWindowBackend::ImePreedit(const QString& Text,
+                                  const QList<QInputMethodEvent::Attribute>& Attributes) {
+  // The CP932 byte where each UTF-16 position of Text starts, and one past the end.
+  std::vector<int> ByteAt(static_cast<size_t>(Text.size()) + 1, 0);
+  std::string Bytes;
+  for (qsizetype I = 0; I < Text.size();) {
+    const qsizetype N = Text.at(I).isHighSurrogate() && I + 1 < Text.size() ? 2 : 1;
+    Bytes += Utf8ToCp932Ref(Text.mid(I, N).toStdString());
+    for (qsizetype K = 1; K <= N; ++K) ByteAt[static_cast<size_t>(I + K)] = int(Bytes.size());
+    I += N;
+  }
+  auto At = [&](int Pos) {
+    return ByteAt[static_cast<size_t>(std::clamp(Pos, 0, int(Text.size())))];
+  };
+  std::vector<std::pair<int, int>> Marked;
+  int Cursor = -1;
+  for (const QInputMethodEvent::Attribute& A : Attributes) {
+    if (A.type == QInputMethodEvent::Cursor && A.length > 0) Cursor = At(A.start);
+    // the input method marks the part it is converting with a background of its own
+    if (A.type == QInputMethodEvent::TextFormat &&
+        A.value.value<QTextFormat>().toCharFormat().background().style() != Qt::NoBrush)
+      Marked.emplace_back(At(A.start), At(A.start + A.length));
+  }
+  if (Bytes == FPreedit && Marked == FPreeditMarked && Cursor == FPreeditCursor) return;
+  FPreedit = std::move(Bytes);
+  FPreeditMarked = std::move(Marked);
+  FPreeditCursor = FPreedit.empty() ? -1 : Cursor;
+  // The window shows its image again, with the new composition over it or none.
+  ShowOnScreen(QRect(QPoint(0, 0), FClient.size()));
+}
+
+void TQtWindowBackend::ImeCommit(const std::string& Bytes) {
   bool PassOn = false;
   Dispatch([&] { PassOn = FControl->WMImeResult(Bytes); });
   if (!PassOn) return;
   // The default handling: the result again, one character message per byte.
   for (char B : Bytes) {
     if (!FWidget) return;
-    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B)); });
+    Dispatch([&] { FControl->WMChar(static_cast<unsigned char>(B), 0); });
   }
 }
 

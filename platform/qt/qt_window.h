@@ -4,13 +4,18 @@
 
 #include <QFont>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/control.h"
 
+class QPainter;
 class QScrollBar;
 class QTimer;
 class QWidget;
@@ -41,11 +46,11 @@ class TQtWindowBackend : public TWindowBackend {
   void SetFocus() override;
   bool Focused() const override;
   bool Visible() const override;
-  bool SetImeComposition(const TFont& Font, int X, int Y) override;
+  bool SetImeComposition(const TFont& Font, int X, int Y, int CellWidth, int CellHeight) override;
 
   // The widget (null once Qt destroyed it with its parent).
   QWidget* Widget() const;
-  // What the window shows, in client coordinates.
+  // What the window shows, in client coordinates times the screen's device pixel ratio.
   const QImage& Image() const { return FImage; }
   // The client area inside the border and scroll bars, in widget coordinates.
   QRect ClientArea() const { return FClient; }
@@ -60,11 +65,18 @@ class TQtWindowBackend : public TWindowBackend {
   bool CaretShown() const { return FCaretExists && FCaretHideLevel == 0; }
   QRect CaretRect() const { return QRect(FCaretPos, FCaretSize); }
 
+  // The input method's text being composed, as CP932 bytes (empty when none), and the cell
+  // rectangle in client coordinates where it is shown and the candidate window opens.
+  const std::string& Preedit() const { return FPreedit; }
+  QRect ImeCellRect() const;
+
  private:
   friend class TQtControlWidget;
 
   void Layout();
   void ResizeImage();
+  // The image's area in client coordinates.
+  QRect ImageRect() const;
   void ShowOnScreen(const QRect& ClientRect);
   void ShowCaretArea();
   void RestartBlink();
@@ -80,17 +92,22 @@ class TQtWindowBackend : public TWindowBackend {
   void FocusOut();
   void KeyPress(int QtKey, Qt::KeyboardModifiers Mods, bool AutoRepeat, const QString& Text);
   void KeyRelease(int QtKey, Qt::KeyboardModifiers Mods);
-  void ImeCommit(const QString& Text);
+  // The composition and its marks: Attributes of Qt's input-method event.
+  void ImePreedit(const QString& Text, const QList<QInputMethodEvent::Attribute>& Attributes);
+  void ImeCommit(const std::string& Bytes);
+  void DrawPreedit(QPainter& P);
   void MousePress(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons, bool Double);
   void MouseMove(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons);
   void MouseRelease(QPoint P, Qt::KeyboardModifiers Mods, Qt::MouseButtons Buttons,
                     Qt::MouseButton Button);
   void Wheel(int AngleDelta);
-  bool WantsTab();
+  // Whether the control asks for the keys of a dlgc... flag before its host takes them.
+  bool WantsKeys(int DlgCode);
 
   TCustomControl* FControl;
   QPointer<TQtControlWidget> FWidget;
   QImage FImage;
+  QSize FImageSize;  // in client coordinates
   std::unique_ptr<TQtCanvas> FCanvas;
   QRegion FInvalid;
   QRect FClient;
@@ -110,9 +127,12 @@ class TQtWindowBackend : public TWindowBackend {
 
   bool FImePlaced = false;
   QPoint FImePos;
-  QFont FImeFont;
-  int FImeHeight = 16;
-  QString FPreedit;
+  TFont FImeFont;
+  int FImeCellWidth = 8;
+  int FImeCellHeight = 16;
+  std::string FPreedit;
+  std::vector<std::pair<int, int>> FPreeditMarked;  // byte ranges being converted
+  int FPreeditCursor = -1;                          // the input method's cursor, a byte
 };
 
 // Gives Control a window under Parent and answers its widget (owned by the control's

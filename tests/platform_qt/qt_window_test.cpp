@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ class TStripes : public TPaintRecorder {
   bool ImeAnswer = true;
   bool ThrowOnKey = false;
   bool WantTab = true;
+  bool WantReturn = false;
 
   static TColor StripeColor(int Index) {
     static const TColor Colors[] = {clRed, clGreen, clBlue, clYellow, clAqua, clFuchsia};
@@ -52,7 +56,9 @@ class TStripes : public TPaintRecorder {
   void WMKeyUp(int Key, int Shift) override {
     Log.push_back("KeyUp " + std::to_string(Key) + " " + std::to_string(Shift));
   }
-  void WMChar(unsigned char B) override { Log.push_back("Char " + std::to_string(B)); }
+  void WMChar(unsigned char B, int /*Shift*/) override {
+    Log.push_back("Char " + std::to_string(B));
+  }
   bool WMImeResult(const std::string& Bytes) override {
     Log.push_back("Ime " + Bytes);
     return ImeAnswer;
@@ -69,7 +75,9 @@ class TStripes : public TPaintRecorder {
     Log.push_back("Up " + std::to_string(X) + "," + std::to_string(Y) + " " +
                   std::to_string(Shift));
   }
-  int WMGetDlgCode() override { return WantTab ? dlgcWantTab : 0; }
+  int WMGetDlgCode() override {
+    return (WantTab ? dlgcWantTab : 0) | (WantReturn ? dlgcWantAllKeys : 0);
+  }
   void WMVScroll(int Code, int Pos) override {
     Log.push_back("VScroll " + std::to_string(Code) + " " + std::to_string(Pos));
     if (Code == scLineDown) Backend()->SetScrollBar(sbVertical, 0, 20, 10, ++Top, true);
@@ -271,16 +279,62 @@ TEST_F(QtWindowTest, ScrollBarsMapTheRangeAndReportUserMoves) {
   EXPECT_EQ(Bar->value(), 4);  // the thumb stands where the control put it
 }
 
+// Counts the paint events of one widget.
+class TPaintCounter : public QObject {
+ public:
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* E) override {
+    Paints += E->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+TEST_F(QtWindowTest, ScrollBarRepaintsOnlyWhenItsThumbOrEndsChange) {
+  Window->SetStyle(bsNone, ssVertical);
+  QScrollBar* Bar = Window->ScrollBar(sbVertical);
+  TPaintCounter Counter;
+  Bar->installEventFilter(&Counter);
+  struct Case {
+    int Pos;
+    bool Repaints;
+  } Cases[] = {
+      {5000, true},   // a page of 10 rows in 10,000: the thumb is a few pixels high
+      {5001, false},  // less than a pixel of its track
+      {5000, false}, {9000, true}, {0, true},  // at the top: the up arrow may show it
+      {1, true},
+  };
+  for (const Case& C : Cases) {
+    Window->SetScrollBar(sbVertical, 0, 10000, 10, C.Pos, true);
+    QApplication::processEvents();
+    Counter.Paints = 0;
+    Window->SetScrollBar(sbVertical, 0, 10000, 10, C.Pos, true);  // settled: nothing changed
+    QApplication::processEvents();
+    EXPECT_EQ(Counter.Paints, 0) << C.Pos;
+  }
+  Window->SetScrollBar(sbVertical, 0, 10000, 10, 0, true);
+  QApplication::processEvents();
+  for (const Case& C : Cases) {
+    Counter.Paints = 0;
+    Window->SetScrollBar(sbVertical, 0, 10000, 10, C.Pos, true);
+    QApplication::processEvents();
+    EXPECT_EQ(Counter.Paints > 0, C.Repaints) << C.Pos;
+    EXPECT_EQ(Bar->value(), C.Pos);
+  }
+}
+
 TEST_F(QtWindowTest, KeysArriveAsVirtualKeysThenCharacterBytes) {
   QKeyEvent A(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
   QKeyEvent ShiftLeft(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier, QString(), true);
   QKeyEvent Del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
   QKeyEvent Kana(QEvent::KeyPress, 0, Qt::NoModifier, "ｱ");
+  QKeyEvent AltX(QEvent::KeyPress, Qt::Key_X, Qt::AltModifier, "x");  // no character
   QKeyEvent Up(QEvent::KeyRelease, Qt::Key_Left, Qt::ControlModifier);
-  for (QEvent* E : std::vector<QEvent*>{&A, &ShiftLeft, &Del, &Kana, &Up}) Send(E);
+  for (QEvent* E : std::vector<QEvent*>{&A, &ShiftLeft, &Del, &Kana, &AltX, &Up}) Send(E);
   EXPECT_EQ(Control->Log,
             (std::vector<std::string>{"KeyDown 65 0", "Char 97", "KeyDown 37 1 repeat",
-                                      "KeyDown 46 0", "Char 177", "KeyUp 37 4"}));
+                                      "KeyDown 46 0", "Char 177", "KeyDown 88 2", "KeyUp 37 4"}));
 }
 
 TEST_F(QtWindowTest, TabReachesTheControlOnlyWhenItAsks) {
@@ -292,6 +346,29 @@ TEST_F(QtWindowTest, TabReachesTheControlOnlyWhenItAsks) {
   QKeyEvent Tab2(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
   Send(&Tab2);
   EXPECT_TRUE(Control->Log.empty());
+}
+
+TEST_F(QtWindowTest, ReturnGoesToTheHostsDefaultButtonUnlessTheControlAsks) {
+  for (bool Dialog : {true, false}) {
+    for (bool Wants : {false, true}) {
+      std::unique_ptr<QWidget> Host =
+          Dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+      auto* Button = new QPushButton("OK", Host.get());
+      int Clicks = 0;
+      QObject::connect(Button, &QPushButton::clicked, [&] { ++Clicks; });
+      if (Dialog) Button->setDefault(true);
+      TStripes Hosted;
+      Hosted.WantReturn = Wants;
+      QWidget* W = AttachQtWindow(Hosted, Host.get());
+      Host->show();
+      QKeyEvent Return(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+      QApplication::sendEvent(W, &Return);
+      const bool Reached =
+          std::find(Hosted.Log.begin(), Hosted.Log.end(), "KeyDown 13 0") != Hosted.Log.end();
+      EXPECT_EQ(Reached, Wants || !Dialog) << Dialog << Wants;
+      EXPECT_EQ(Clicks, Reached ? 0 : 1) << Dialog << Wants;
+    }
+  }
 }
 
 TEST_F(QtWindowTest, WheelNotchesScrollThreeLines) {
@@ -319,6 +396,38 @@ TEST_F(QtWindowTest, ImeResultComesAsCp932ThenAsBytesUnlessDropped) {
   Control->ImeAnswer = false;
   Send(&E);
   EXPECT_EQ(Control->Log, (std::vector<std::string>{"Ime " + Bytes}));
+}
+
+TEST_F(QtWindowTest, KeyTextThatIsNotOneBytePerCharacterComesAsAnImeResult) {
+  struct Case {
+    const char* Utf8;
+    std::string Bytes;
+  } Cases[] = {{"語", Utf8ToCp932("語")}, {"€", "&#8364;"}};
+  for (const Case& C : Cases) {
+    Control->Log.clear();
+    QKeyEvent K(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(C.Utf8));
+    Send(&K);
+    std::vector<std::string> Want{"Ime " + C.Bytes};
+    for (unsigned char B : C.Bytes) Want.push_back("Char " + std::to_string(B));
+    EXPECT_EQ(Control->Log, Want) << C.Utf8;
+  }
+}
+
+TEST_F(QtWindowTest, CompositionIsKeptAtThePlacedCellAndAnsweredToTheInputMethod) {
+  Window->SetStyle(bsSingle, ssNone);
+  ASSERT_TRUE(Window->SetImeComposition(TFont(), 30, 17, 8, 15));
+  const QPoint Client = Window->ClientArea().topLeft();
+  EXPECT_EQ(Widget->inputMethodQuery(Qt::ImCursorRectangle).toRect(),
+            QRect(Client + QPoint(30, 17), QSize(8, 15)));
+  // a commit with a new composition after it: the result first, then the composition
+  QInputMethodEvent E(QString::fromUtf8("か"), {});
+  E.setCommitString("x");
+  Send(&E);
+  EXPECT_EQ(Control->Log, (std::vector<std::string>{"Ime x", "Char 120"}));
+  EXPECT_EQ(Window->Preedit(), Utf8ToCp932("か"));
+  QInputMethodEvent Cancel;
+  Send(&Cancel);
+  EXPECT_EQ(Window->Preedit(), "");
 }
 
 TEST_F(QtWindowTest, MouseArrivesInClientCoordinatesWithShiftBits) {
