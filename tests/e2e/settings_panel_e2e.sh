@@ -105,7 +105,7 @@ start=$(date +%s%N)
 wait_for 12 test -e 'PRO[-1]' || fail "no second backup within 12 s"
 gap=$((($(date +%s%N) - start) / 1000000))
 echo "next backup after $gap ms"
-[ "$gap" -le 9600 ] || fail "backups come $gap ms apart, not 9 s"
+[ "$gap" -ge 8000 ] && [ "$gap" -le 9600 ] || fail "backups come $gap ms apart, not 9 s"
 
 # ---- SIGTERM: the options kept, the window still on top ----
 on_top || fail "the window is not on top at the end"
