@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "app/clipboard_watch.h"
@@ -141,10 +142,6 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   IniGT1->SetFence(fnParenthesis);
   IniGT1->Loaded();
 
-  CheckBox2.OnClick = [this](TObject*) { CheckBox2Click(); };
-  CheckBox4.OnClick = [this](TObject*) { CheckBox4Click(); };
-  SpinEdit1.OnChange = [this](TObject*) { SpinEdit1Change(); };
-
   FEditorPage = std::make_unique<TEditorPage>(*memo1);
   FPageStore = std::make_unique<TPageStore>(*FEditorPage, ListBox1Items, RichEdit1, Memo4);
   FPageStore->AutoTitle = [this] { return CheckBox3.Checked(); };
@@ -166,7 +163,8 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   Popup.CanRedo = [this] { return memo1->CanRedo(); };
   FPopupMenu1 = std::make_unique<TEditorContextMenu>(MemoWidget, std::move(Popup));
 
-  CreateWatchPanel(WindowFont.Height());
+  CreateWatchPanel();
+  CreateSettingsPanel(WindowFont);
 
   CreateMenu();
   BindEditShortcuts(*this, *memo1);
@@ -184,6 +182,13 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   Timer2->start();
 }
 
+std::unique_ptr<TPopupPanel> TForm1::CreatePopupPanel(int Width, int Height) const {
+  auto Panel = std::make_unique<TPopupPanel>();
+  Panel->setFont(font());  // the panels are set in the window's face at its height
+  Panel->resize(Scaled(Width), Scaled(Height));
+  return Panel;
+}
+
 void TForm1::CreateMenu() {
   auto Item = [this](const char* Caption, void (TForm1::*Handler)()) {
     QAction* A = menuBar()->addAction(QString::fromUtf8(Caption));
@@ -197,8 +202,10 @@ void TForm1::CreateMenu() {
   KV1 = Item("保存(&4)", &TForm1::Button4Click);
   Open1 = Item("開く(&5)", &TForm1::Button5Click);
   Print1 = Item("印刷(&6)", &TForm1::Print1Click);
+  K1 = Item("フォント(&7)", &TForm1::Button6Click);
   K2 = Item("新しいページに貼り付け(&8)", &TForm1::Button7Click);
   Paste1 = Item("貼り付け(&9)", &TForm1::Button8Click);
+  K3 = Item("設定(&0)", &TForm1::K3Click);
   K4 = Item("監視貼り付け(&-)", &TForm1::K4Click);
   KHTML1 = Item("HTMLのタグ取り", &TForm1::KHTML1Click);
 }
@@ -208,6 +215,15 @@ void TForm1::ApplyTitleBarButtons() {
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint;
   if (CheckBox4.Checked()) Flags |= Qt::WindowStaysOnTopHint;
+  if (windowFlags() == Flags) return;
+  if (isVisible() && windowHandle()) {
+    // A window that is up only changes its style: made anew, it would be shown again and
+    // take the activation from the settings panel, which then closes while its option is
+    // being chosen.
+    overrideWindowFlags(Flags);
+    windowHandle()->setFlags(Flags);
+    return;
+  }
   const bool Shown = isVisible();
   const QRect Place = geometry();
   setWindowFlags(Flags);
@@ -249,9 +265,22 @@ void TForm1::dropEvent(QDropEvent* E) {
 void TForm1::ShowWindow() {
   show();
   if (FFirstPlace) {
-    // the window manager adds the frame after the window is shown; then move() places the
-    // frame's top-left
-    QTimer::singleShot(300, this, [this] { move(Scaled(1), Scaled(5)); });
+    // The window manager adds the frame some time after the window is shown, later on a
+    // busy machine. Until the desktop tells the frame, Qt takes the client area for the
+    // frame and would leave the title bar above the screen; so the client area is put below
+    // the first place by the frame as soon as it is known (after 3 s without one, there is
+    // no window manager to add it).
+    auto* Wait = new QTimer(this);
+    Wait->setInterval(50);
+    connect(Wait, &QTimer::timeout, this, [this, Wait, Ticks = 0]() mutable {
+      ++Ticks;
+      const QMargins Frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+      if (Ticks < 6 || (Frame.isNull() && Ticks < 60)) return;
+      Wait->stop();
+      Wait->deleteLater();
+      setGeometry(QRect(QPoint(Scaled(1) + Frame.left(), Scaled(5) + Frame.top()), size()));
+    });
+    Wait->start();
   }
   ListBox1->setFocus();
 }
@@ -263,12 +292,6 @@ void TForm1::Button1Click() { FPageStore->Button1Click(); }
 void TForm1::ListBox1Click() { FPageStore->ListBox1Click(ListBox1Items.ItemIndex()); }
 
 void TForm1::Timer1Timer() { FPageStore->Timer1Timer(); }
-
-void TForm1::CheckBox2Click() { memo1->SetWordWrap(CheckBox2.Checked()); }
-
-void TForm1::CheckBox4Click() { ApplyTitleBarButtons(); }
-
-void TForm1::SpinEdit1Change() { memo1->SetWrapByte(SpinEdit1.Value()); }
 
 void TForm1::Button2Click() { FFileCommands->Button2Click(); }
 void TForm1::Button3Click() { FFileCommands->Button3Click(); }

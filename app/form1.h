@@ -24,6 +24,8 @@ class TEditorContextMenu;
 class TFileCommands;
 class TAWKStr;
 class TPopupPanel;
+class TSpinEditWidget;
+class TTrackBarWidget;
 class TIniGT;
 class TQtPlaceableWindow;
 class TTitleListWidget;
@@ -68,6 +70,10 @@ class TForm1 : public QMainWindow {
   void WMDropFiles(const std::vector<std::string>& Names);
   void K4Click();
   void CheckBox1Click();
+  void K3Click();
+  void TrackBar1Change();
+  void TrackBar2Change();
+  void Button6Click();
 
   // ---- Parts ----
   std::unique_ptr<TEditor> memo1;
@@ -95,8 +101,10 @@ class TForm1 : public QMainWindow {
   QAction* KV1;
   QAction* Open1;
   QAction* Print1;
+  QAction* K1;
   QAction* K2;
   QAction* Paste1;
+  QAction* K3;
   QAction* K4;
   QAction* KHTML1;
   // The watch panel and its controls.
@@ -104,6 +112,24 @@ class TForm1 : public QMainWindow {
   QLabel* Label1;
   TCheckBox CheckBox1;  // the clipboard watch on or off
   TCheckBoxWidget* CheckBox1Widget;
+
+  // The settings panel and its controls.
+  TTrackBar TrackBar1{nullptr, 0, 6, 3};  // backup interval
+  TTrackBar TrackBar2{nullptr, 0, 6, 3};  // watch interval
+  std::unique_ptr<TPopupPanel> PopupPanel1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label7;
+  TTrackBarWidget* TrackBar1Widget;
+  TTrackBarWidget* TrackBar2Widget;
+  TCheckBoxWidget* CheckBox2Widget;
+  TCheckBoxWidget* CheckBox3Widget;
+  TCheckBoxWidget* CheckBox4Widget;
+  TSpinEditWidget* SpinEdit1Widget;
+  TFontDialog FontDialog1;
 
   TClipboardWatch& ClipboardWatch() { return *FWatch; }
 
@@ -116,7 +142,10 @@ class TForm1 : public QMainWindow {
  private:
   void CreateParts(const std::string& SettingsFile);
   void CreateMenu();
-  void CreateWatchPanel(int FontHeight);
+  // A hidden pop-up panel of the given size at 120 pixels per inch, in the window's font.
+  std::unique_ptr<TPopupPanel> CreatePopupPanel(int Width, int Height) const;
+  void CreateWatchPanel();
+  void CreateSettingsPanel(const TFont& PanelFont);
   void ApplyTitleBarButtons();
   void RegisterDropTarget();
 

@@ -8,23 +8,12 @@
 #include "app/form1.h"
 #include "app/popup_panel.h"
 #include "platform/clipboard.h"
-#include "platform/codepage.h"
 #include "platform/error_box.h"
 #include "platform/graphics.h"
 #include "platform/message_box.h"
-#include "platform/qt/qt_font.h"
 
-namespace {
-const char* const kPanelFontName = "ＭＳ Ｐゴシック";
-}  // namespace
-
-void TForm1::CreateWatchPanel(int FontHeight) {
-  PopupPanel2 = std::make_unique<TPopupPanel>();
-  TFont PanelFont;
-  PanelFont.SetName(Utf8ToCp932(kPanelFontName));
-  PanelFont.SetHeight(FontHeight);
-  PopupPanel2->setFont(ToQFont(PanelFont));
-  PopupPanel2->resize(Scaled(177), Scaled(57));
+void TForm1::CreateWatchPanel() {
+  PopupPanel2 = CreatePopupPanel(177, 57);
 
   Label1 = new QLabel(QString::fromUtf8("監視張り付けをしますか"), PopupPanel2.get());
   Label1->setGeometry(Scaled(16), Scaled(8), Scaled(150), Scaled(15));

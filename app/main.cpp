@@ -12,6 +12,7 @@
 #include "app/display_choice.h"
 #include "app/form1.h"
 #include "app/instance_lock.h"
+#include "app/settings_location.h"
 #include "app/termination_signals.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
   const double Dpi = QApplication::primaryScreen()->logicalDotsPerInch();
   SetScreenPixelsPerInch(static_cast<int>(std::lround(Dpi)));
 
-  auto Form1 = std::make_unique<TForm1>(Dpi);
+  auto Form1 = std::make_unique<TForm1>(Dpi, SettingsFileLocation());
   TQtDialogService Dialogs(Form1.get());
   SetDialogService(&Dialogs);
   CloseOnTerminationSignals(Form1.get());

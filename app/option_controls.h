@@ -41,3 +41,27 @@ class TSpinEdit : public TComponent {
  private:
   int FValue = 0;
 };
+
+// A track bar: a position between Min and Max, and the change handler that runs whenever
+// the position changes. A position outside the range is moved to its nearer end.
+class TTrackBar : public TComponent {
+ public:
+  TTrackBar(TComponent* AOwner, int Min, int Max, int Position)
+      : TComponent(AOwner), FMin(Min), FMax(Max), FPosition(Position) {}
+
+  int Min() const { return FMin; }
+  int Max() const { return FMax; }
+  int Position() const { return FPosition; }
+  void SetPosition(int Value) {
+    Value = Value < FMin ? FMin : Value > FMax ? FMax : Value;
+    if (Value == FPosition) return;
+    FPosition = Value;
+    if (OnChange) OnChange(this);
+  }
+
+  TNotifyEvent OnChange;
+
+ private:
+  int FMin, FMax;
+  int FPosition;
+};

@@ -9,6 +9,7 @@ class TNoDialogs : public TDialogService {
  public:
   bool ExecuteFileDialog(TFileDialog&) override { return false; }
   bool ExecutePrintDialog() override { return false; }
+  bool ExecuteFontDialog(TFontDialog&) override { return false; }
   std::unique_ptr<TPrintSurface> BeginPrint(const std::string&) override {
     throw Exception("プリンタがありません");
   }
@@ -32,3 +33,5 @@ TDialogService* SetDialogService(TDialogService* Service) {
 bool TFileDialog::Execute() { return DialogService().ExecuteFileDialog(*this); }
 
 bool TPrintDialog::Execute() { return DialogService().ExecutePrintDialog(); }
+
+bool TFontDialog::Execute() { return DialogService().ExecuteFontDialog(*this); }

@@ -1,4 +1,4 @@
-// The common dialogs (open, save, print) and the printer as a service: the program keeps each
+// The common dialogs (open, save, print, font) and the printer as a service: the program keeps each
 // dialog's settings and last answer here, an installed service shows them (Qt in the program,
 // a scripted answerer in tests).
 #pragma once
@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/graphics.h"
 #include "platform/line_printer.h"
 
 // An open or save dialog: its settings and the name chosen last, which it shows next time.
@@ -49,12 +50,21 @@ class TPrintDialog {
   bool Execute();
 };
 
+// The font dialog: shows Font and, when confirmed, holds the font chosen.
+class TFontDialog {
+ public:
+  bool Execute();
+
+  TFont Font;
+};
+
 // What shows the dialogs and drives the printer.
 class TDialogService {
  public:
   virtual ~TDialogService() = default;
   virtual bool ExecuteFileDialog(TFileDialog& Dialog) = 0;
   virtual bool ExecutePrintDialog() = 0;
+  virtual bool ExecuteFontDialog(TFontDialog& Dialog) = 0;
   // Starts a document named Title on the printer chosen last; raises when it cannot.
   virtual std::unique_ptr<TPrintSurface> BeginPrint(const std::string& Title) = 0;
 };

@@ -206,6 +206,7 @@ class TOneName : public TDialogService {
     return true;
   }
   bool ExecutePrintDialog() override { return false; }
+  bool ExecuteFontDialog(TFontDialog&) override { return false; }
   std::unique_ptr<TPrintSurface> BeginPrint(const std::string&) override { return nullptr; }
 
  private:

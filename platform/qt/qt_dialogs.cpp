@@ -1,7 +1,8 @@
-// Showing the file and print dialogs and printing through QPainter on a QPrinter.
+// Showing the file, font and print dialogs and printing through QPainter on a QPrinter.
 #include "platform/qt/qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
@@ -120,4 +121,13 @@ bool TQtDialogService::ExecutePrintDialog() {
 
 std::unique_ptr<TPrintSurface> TQtDialogService::BeginPrint(const std::string& Title) {
   return BeginQtPrint(*FPrinter, Title);
+}
+
+bool TQtDialogService::ExecuteFontDialog(TFontDialog& D) {
+  // Qt's own dialog, like the file dialogs; it shows underline and strike-out among its effects
+  QFontDialog Dlg(ToDialogQFont(D.Font), FParent);
+  Dlg.setOption(QFontDialog::DontUseNativeDialog);
+  if (Dlg.exec() != QDialog::Accepted) return false;
+  D.Font = FromDialogQFont(Dlg.selectedFont(), D.Font);
+  return true;
 }

@@ -1,5 +1,5 @@
-// The dialog service on Qt: QFileDialog for open and save, QPrintDialog and a QPrinter for
-// printing (printing to a PDF file works without any printer installed).
+// The dialog service on Qt: QFileDialog for open and save, QFontDialog for fonts, QPrintDialog
+// and a QPrinter for printing (printing to a PDF file works without any printer installed).
 #pragma once
 
 #include <QStringList>
@@ -20,6 +20,7 @@ class TQtDialogService : public TDialogService {
 
   bool ExecuteFileDialog(TFileDialog& Dialog) override;
   bool ExecutePrintDialog() override;
+  bool ExecuteFontDialog(TFontDialog& Dialog) override;
   std::unique_ptr<TPrintSurface> BeginPrint(const std::string& Title) override;
 
   QPrinter& Printer() { return *FPrinter; }

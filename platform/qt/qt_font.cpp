@@ -1,4 +1,4 @@
-// Face substitution and the TFont -> QFont mapping.
+// Face substitution and the mapping between TFont and QFont.
 #include "platform/qt/qt_font.h"
 
 #include <QFontDatabase>
@@ -109,6 +109,31 @@ QFont ToQFont(const TFont& Font) {
     Q.setPixelSize(13);
   }
   return Q;
+}
+
+QFont ToDialogQFont(const TFont& Font) {
+  QFont Q = ToQFont(Font);
+  Q.setFamily(Q.families().value(0));
+  if (Font.Size() > 0) Q.setPointSize(Font.Size());
+  return Q;
+}
+
+TFont FromDialogQFont(const QFont& Chosen, const TFont& Base) {
+  TFont F = Base;
+  const QString Family = Chosen.family();
+  if (Family != SubstituteFaceName(FaceNameToQString(Base.Name()))) {
+    // names are CP932 like all text; one CP932 cannot hold stays UTF-8, which faces also take
+    const std::string Utf8 = Family.toStdString();
+    const std::string Bytes = Utf8ToCp932(Utf8);
+    F.SetName(Cp932ToUtf8(Bytes) == Utf8 ? Bytes : Utf8);
+  }
+  if (Chosen.pointSize() > 0)
+    F.SetSize(Chosen.pointSize());
+  else if (Chosen.pixelSize() > 0)
+    F.SetHeight(-Chosen.pixelSize());
+  F.SetStyle((Chosen.bold() ? fsBold : 0) | (Chosen.italic() ? fsItalic : 0) |
+             (Chosen.underline() ? fsUnderline : 0) | (Chosen.strikeOut() ? fsStrikeOut : 0));
+  return F;
 }
 
 TTextMetric FontTextMetrics(const TFont& Font, const QFontMetrics& M) {

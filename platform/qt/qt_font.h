@@ -21,6 +21,14 @@ QString SubstituteFaceName(const QString& Face);
 // character height, a positive one the whole cell height including internal leading.
 QFont ToQFont(const TFont& Font);
 
+// The font a font dialog shows for Font: its stand-in face at its size in points.
+QFont ToDialogQFont(const TFont& Font);
+
+// The font a font dialog chose, as Base changed by it: face, size in points and style bits
+// are the dialog's; colour and character set stay Base's. A face that is Base's stand-in
+// keeps Base's own name, so confirming the dialog unchanged changes nothing.
+TFont FromDialogQFont(const QFont& Chosen, const TFont& Base);
+
 // The text metrics of Font drawn as M measures it. The Windows faces we stand in for have
 // no internal leading, so a negative height there is the whole cell; the stand-in's cell is
 // cut to it (the few pixels below the descent that are cut are empty in practice).

@@ -44,20 +44,11 @@ class Form1CommandsTest : public PageStoreTest {
 TEST_F(Form1CommandsTest, MenuItemsInTheirOrder) {
   V Captions;
   for (QAction* A : Form->menuBar()->actions()) Captions.push_back(A->text().toStdString());
-  const V Mine = {"新規作成(&1)",
-                  "全部コピー(&2)",
-                  "削除(&3)",
-                  "保存(&4)",
-                  "開く(&5)",
-                  "印刷(&6)",
-                  "新しいページに貼り付け(&8)",
-                  "貼り付け(&9)",
-                  "HTMLのタグ取り"};
-  // other items may sit between these; these keep their order
-  size_t At = 0;
-  for (const auto& C : Captions)
-    if (At < Mine.size() && C == Mine[At]) ++At;
-  EXPECT_EQ(At, Mine.size()) << "menu: " << ::testing::PrintToString(Captions);
+  const V Menu = {
+      "新規作成(&1)", "全部コピー(&2)", "削除(&3)",         "保存(&4)",
+      "開く(&5)",     "印刷(&6)",       "フォント(&7)",     "新しいページに貼り付け(&8)",
+      "貼り付け(&9)", "設定(&0)",       "監視貼り付け(&-)", "HTMLのタグ取り"};
+  EXPECT_EQ(Captions, Menu);
   for (QAction* A : Form->menuBar()->actions()) EXPECT_TRUE(A->shortcut().isEmpty());
 }
 

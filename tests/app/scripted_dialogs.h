@@ -1,5 +1,6 @@
-// A dialog service for tests: file dialogs answered from a script, the print dialog answered
-// by a flag, printing into a recording surface.
+// A dialog service for tests: file dialogs answered from a script, the print and font dialogs
+// answered by a flag (a confirmed font dialog answers FontChosen), printing into a recording
+// surface.
 #pragma once
 
 #include <deque>
@@ -67,6 +68,11 @@ class TScriptedDialogs : public TDialogService {
     ++PrintDialogs;
     return PrintOk;
   }
+  bool ExecuteFontDialog(TFontDialog& D) override {
+    FontsShown.push_back(D.Font);
+    if (FontOk) D.Font = FontChosen;
+    return FontOk;
+  }
   std::unique_ptr<TPrintSurface> BeginPrint(const std::string& Title) override {
     if (FailBegin) throw std::runtime_error("no printer");
     auto S = std::make_unique<TRecordingSurface>(PrintLog);
@@ -80,6 +86,9 @@ class TScriptedDialogs : public TDialogService {
   bool FailBegin = false;
   bool FailOnText = false;
   int PrintDialogs = 0;
+  bool FontOk = false;
+  TFont FontChosen;
+  std::vector<TFont> FontsShown;
   std::vector<std::string> PrintLog;
 
  private:

@@ -45,18 +45,13 @@ class WatchPanelTest : public PageStoreTest {
 
 TEST_F(WatchPanelTest, MenuOpensThePanelWhichKeepsItsStateBetweenPopups) {
   TForm1& F = *Form;
-  // the watch item stands in the command table's order among the items that exist
-  const char* const Table[] = {
-      "新規作成(&1)", "全部コピー(&2)", "削除(&3)",         "保存(&4)",
-      "開く(&5)",     "印刷(&6)",       "フォント(&7)",     "新しいページに貼り付け(&8)",
-      "貼り付け(&9)", "設定(&0)",       "監視貼り付け(&-)", "HTMLのタグ取り"};
-  size_t Next = 0;
-  for (QAction* A : F.menuBar()->actions()) {
-    while (Next < std::size(Table) && A->text().toStdString() != Table[Next]) ++Next;
-    EXPECT_LT(Next, std::size(Table)) << A->text().toStdString() << " out of order";
-  }
+  const auto Items = F.menuBar()->actions();
+  // the watch command stands between the settings command and the HTML command, the last
+  EXPECT_EQ(Items.size(), 12);
+  EXPECT_EQ(Items.indexOf(F.K4), 10);
+  EXPECT_EQ(Items[9], F.K3);
+  EXPECT_EQ(Items[11], F.KHTML1);
   EXPECT_EQ(F.K4->text().toStdString(), "監視貼り付け(&-)");
-  EXPECT_TRUE(F.menuBar()->actions().contains(F.K4));
 
   TPopupPanel& P = *F.PopupPanel2;
   EXPECT_FALSE(P.isVisible());

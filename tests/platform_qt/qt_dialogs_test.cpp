@@ -1,6 +1,6 @@
 // The Qt dialog service offscreen: Qt's file dialog driven as a user would (typed name,
 // default extension, the question before replacing, the last name shown again), file names
-// that are not UTF-8, the name filters, and printing to a PDF file.
+// that are not UTF-8, the name filters, the font dialog, and printing to a PDF file.
 #include "platform/qt/qt_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -144,6 +145,39 @@ TEST_F(QtDialogsTest, PrintsToAPdfFileAndFailsClearly) {
 
   Printer.setOutputFileName(QString::fromStdString((Dir / "no/such/dir/out.pdf").string()));
   EXPECT_THROW(BeginQtPrint(Printer, "Zorvane"), std::exception);
+}
+
+TEST_F(QtDialogsTest, FontDialogStartsAtTheFontAndAnswersTheChoice) {
+  SetScreenPixelsPerInch(96);
+  TQtDialogService Service(nullptr);
+  TFontDialog D;
+  D.Font.SetName("FixedSys");
+  D.Font.SetHeight(-15);  // 11 points
+  D.Font.SetColor(clBlue);
+  const TFont Start = D.Font;
+  int Shown = 0;
+  WhenModal([&](QWidget* W) {
+    auto* Dlg = qobject_cast<QFontDialog*>(W);
+    ASSERT_NE(Dlg, nullptr);
+    Shown = Dlg->currentFont().pointSize();
+    QFont F = Dlg->currentFont();
+    F.setPointSize(14);
+    F.setUnderline(true);
+    Dlg->setCurrentFont(F);
+    Dlg->accept();
+  });
+  ASSERT_TRUE(Service.ExecuteFontDialog(D));
+  EXPECT_EQ(Shown, 11);
+  EXPECT_EQ(D.Font.Name(), "FixedSys") << "the same face under its stand-in's name";
+  EXPECT_EQ(D.Font.Size(), 14);
+  EXPECT_EQ(D.Font.Style(), fsUnderline);
+  EXPECT_EQ(D.Font.Color(), clBlue);
+
+  // cancelled: the font stays as it was
+  D.Font = Start;
+  WhenModal([](QWidget* W) { qobject_cast<QDialog*>(W)->reject(); });
+  EXPECT_FALSE(Service.ExecuteFontDialog(D));
+  EXPECT_EQ(D.Font, Start);
 }
 
 }  // namespace

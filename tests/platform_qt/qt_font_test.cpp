@@ -1,4 +1,5 @@
-// Windows face names map to installed Japanese faces; heights and styles carry over.
+// Windows face names map to installed Japanese faces; heights and styles carry over, also
+// through the font dialog and back.
 #include "platform/qt/qt_font.h"
 
 #include <gtest/gtest.h>
@@ -69,3 +70,29 @@ TEST(QtFontTest, ColoursResolveToFixedRgb) {
 }
 
 }  // namespace
+
+TEST(QtFontTest, TheFontDialogsFontComesBackAsTheFontChosen) {
+  SetScreenPixelsPerInch(96);
+  TFont Base;
+  Base.SetName("FixedSys");
+  Base.SetHeight(-15);  // 11 points at 96 pixels per inch
+  Base.SetColor(clBlue);
+  const QFont Shown = ToDialogQFont(Base);
+  EXPECT_EQ(Shown.pointSize(), 11);
+  EXPECT_EQ(Shown.family(), SubstituteFaceName("FixedSys"));
+  // confirmed unchanged: the stored face name stays, not its stand-in's
+  EXPECT_EQ(FromDialogQFont(Shown, Base), Base);
+
+  QFont Chosen("DejaVu Sans");
+  Chosen.setPointSize(14);
+  Chosen.setBold(true);
+  Chosen.setStrikeOut(true);
+  const TFont F = FromDialogQFont(Chosen, Base);
+  EXPECT_EQ(F.Name(), "DejaVu Sans");
+  EXPECT_EQ(F.Size(), 14);
+  EXPECT_EQ(F.Style(), fsBold | fsStrikeOut);
+  EXPECT_EQ(F.Color(), clBlue) << "the dialog has no colour to choose";
+  // a Japanese face name is kept as CP932 bytes like every other text
+  Chosen.setFamily(QString::fromUtf8("游ゴシック"));
+  EXPECT_EQ(FromDialogQFont(Chosen, Base).Name(), Utf8ToCp932("游ゴシック"));
+}
