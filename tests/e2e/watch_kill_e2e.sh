@@ -73,8 +73,10 @@ got="$(reachable | sort | tr '\n' ,)"
 [ "$got" = "page 1,page 2,page 3,page 4," ] || fail "after a kill between captures: $got"
 
 # ---- killed during captures, at a different moment each time: nothing lost. A text the
-# kill came before was never taken; one that a start found must be found ever after ----
+# kill came before was not taken then, but it is still on the clipboard, so the next start's
+# watch may take it; one that a start found must be found ever after ----
 want="$(printf 'page %s\n' 1 2 3 4)"
+pending=""
 for delay in 0 0.05 0.1 0.2 0.4; do
   start
   capture "before $delay"
@@ -90,8 +92,14 @@ for delay in 0 0.05 0.1 0.2 0.4; do
     [ "$n" -le 2 ] || fail "'$p' found $n times"
   done <<<"$want"
   while IFS= read -r p; do
-    grep -qxF "$p" <<<"$want" || [ "$p" = "during $delay" ] || fail "a page that never was: '$p'"
+    grep -qxF "$p" <<<"$want" || [ "$p" = "during $delay" ] || grep -qxF "$p" <<<"$pending" ||
+      fail "a page that never was: '$p'"
   done <<<"$got"
-  if grep -qxF "during $delay" <<<"$got"; then want="$want"$'\n'"during $delay"; fi
+  still=""
+  while IFS= read -r p; do
+    [ -n "$p" ] || continue
+    if grep -qxF "$p" <<<"$got"; then want="$want"$'\n'"$p"; else still="$still$p"$'\n'; fi
+  done <<<"during $delay"$'\n'"$pending"
+  pending="$still"
 done
 echo "PASS"
