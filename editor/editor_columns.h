@@ -30,7 +30,9 @@ constexpr size_t NoWrapCut = static_cast<size_t>(-1);
 // or NoWrapCut when the line is narrower than WrapByte. A line exactly WrapByte columns wide
 // is cut too: all of it goes to the first row and an empty row follows. The row ends with the
 // character that covers column WrapByte - 1, unless a double-byte character starts there:
-// then it moves to the next row.
+// then it moves to the next row. So does a lead byte that ends the line there: a wrapped row
+// never ends in a lead byte, which would pair with whatever is typed at the start of the next
+// row and leave a character split between two rows that are no longer cut again.
 inline size_t FirstWrapRow(const char* S, size_t N, int WrapByte, int TabSpaceCount) {
   // Without TABs a line is exactly as wide as it is long.
   if (N < static_cast<size_t>(WrapByte) && !std::memchr(S, '\t', N)) return NoWrapCut;
@@ -40,7 +42,7 @@ inline size_t FirstWrapRow(const char* S, size_t N, int WrapByte, int TabSpaceCo
     bool Double = IsDBCSLeadByte(B) && I + 1 < N;
     int W = Double ? 2 : (B == '\t' ? TabSpaceCount - Col % TabSpaceCount : 1);
     size_t NB = Double ? 2 : 1;
-    if (Col + W > WrapByte - 1) return (Double && Col == WrapByte - 1) ? I : I + NB;
+    if (Col + W > WrapByte - 1) return (IsDBCSLeadByte(B) && Col == WrapByte - 1) ? I : I + NB;
     Col += W;
     I += NB;
   }

@@ -209,6 +209,27 @@ TEST_F(EditTest, TypingAcrossTheWrapEdgeFollowsTheCharacter) {
   EXPECT_EQ(E.CaretCol(), 19);
 }
 
+// A pasted lead byte with no trail byte is kept as a byte of its own; on the wrap edge it
+// moves down like a double-byte character, so the byte typed after it pairs with it within
+// one row and no character is split between a wrapped row and the next.
+TEST_F(EditTest, ALoneLeadByteOnTheWrapEdgePairsWithinItsRow) {
+  Wrap20(E);
+  SetText(A19 + "\r\n");
+  Caret(E, 0, 19);
+  E.SetSelTextBuf("\x83");
+  EXPECT_EQ(E.Dump(), A19 + "|1\n\x83|0\n");
+  EXPECT_EQ(E.CaretRow(), 1);
+  EXPECT_EQ(E.CaretCol(), 1);
+  E.InsertText("x");
+  EXPECT_EQ(E.Dump(), A19 + "|1\n\x83x|0\n");
+  EXPECT_EQ(E.CaretCol(), 2);
+  E.Undo();
+  EXPECT_EQ(E.Dump(), A19 + "|1\n\x83|0\n");
+  E.Undo();
+  EXPECT_EQ(E.Dump(), A19 + "|0\n");
+  EXPECT_EQ(E.Lines().Text(), A19 + "\r\n");
+}
+
 TEST_F(EditTest, TypingIsUndoneOneCharacterAtATime) {
   SetText("");
   for (const char* S : {"a", "b", "c"}) E.InsertText(S);

@@ -17,7 +17,7 @@ struct RetraceConfig {
 class RetraceTest : public EditorTest, public ::testing::WithParamInterface<RetraceConfig> {
  protected:
   // No row ends inside a double-byte character, and with wrapping no row without a TAB is
-  // wider than WrapByte.
+  // wider than WrapByte. A lead byte that ends its line has no trail byte and stands alone.
   ::testing::AssertionResult RowsSound() {
     for (int R = 0; R < E.RowCount(); ++R) {
       const std::string T = E.RowText(R);
@@ -25,7 +25,7 @@ class RetraceTest : public EditorTest, public ::testing::WithParamInterface<Retr
       while (I < T.size()) I += IsDBCSLeadByte(T[I]) ? 2 : 1;
       if (E.RowAttribute(R) == raEndOfText && R != E.RowCount() - 1)
         return ::testing::AssertionFailure() << "row " << R << " ends the text too early";
-      if (I != T.size())
+      if (I != T.size() && E.RowAttribute(R) == raWrapped)
         return ::testing::AssertionFailure() << "row " << R << " splits a character";
       if (E.WordWrap() && T.find('\t') == std::string::npos && E.RowWidth(R) > E.WrapByte())
         return ::testing::AssertionFailure() << "row " << R << " is " << E.RowWidth(R) << " wide";
@@ -39,10 +39,18 @@ class RetraceTest : public EditorTest, public ::testing::WithParamInterface<Retr
 
 TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
   const RetraceConfig Cfg = GetParam();
-  const std::vector<std::string> Chars = {"a", "b", " ", DB, "\x88\x9f", "\x81\x40", "\t"};
-  const std::vector<std::string> Blocks = {
-      "x", "p\r\nq", "\r\n", DB + "\r\n\r\n", "  k\n" + DB, std::string(30, 'w') + DB + "\r\nz\r"};
-  for (unsigned Seed = 1; Seed <= 12; ++Seed) {
+  const std::vector<std::string> Chars = {"a", "b", " ", DB, "\x88\x9f", "\x81\x40", "\t", "\x83"};
+  // Lone lead bytes come with odd files and pastes: alone, ending a text, before a line break.
+  const std::vector<std::string> Blocks = {"x",
+                                           "\x83",
+                                           "ab\x83",
+                                           "\x83\r\n",
+                                           "p\r\nq",
+                                           "\r\n",
+                                           DB + "\r\n\r\n",
+                                           "  k\n" + DB,
+                                           std::string(30, 'w') + DB + "\r\nz\r"};
+  for (unsigned Seed = 1; Seed <= 24; ++Seed) {
     std::mt19937 Rng(Seed);
     auto Pick = [&](int N) { return static_cast<int>(Rng() % static_cast<unsigned>(N)); };
     E.SetWordWrap(false);
@@ -119,6 +127,8 @@ TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
       ASSERT_TRUE(RowsSound()) << "seed " << Seed << " step " << Step << " op " << Op;
     }
     ASSERT_EQ(E.UndoObj().UndoCount() + 1, static_cast<int>(States.size()));
+    // undos in between with no edit after them are still there to redo
+    const int Leftover = E.UndoObj().RedoCount();
     for (size_t I = States.size() - 1; I > 0; --I) {
       E.Undo();
       ASSERT_EQ(E.Dump(), States[I - 1]) << "seed " << Seed << ", undo back to state " << I - 1;
@@ -129,7 +139,7 @@ TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
       E.Redo();
       ASSERT_EQ(E.Dump(), States[I]) << "seed " << Seed << ", redo to state " << I;
     }
-    EXPECT_FALSE(E.CanRedo());
+    EXPECT_EQ(E.UndoObj().RedoCount(), Leftover);
   }
 }
 
