@@ -13,6 +13,7 @@
 #include "app/form1.h"
 #include "app/instance_lock.h"
 #include "app/settings_location.h"
+#include "app/stale_temp_files.h"
 #include "app/termination_signals.h"
 #include "platform/clipboard.h"
 #include "platform/dialogs.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
+  // A kill between writing and renaming a state or page file left its temporary file behind.
+  // Only with the lock held: no other Zorvane can be in the middle of such a write here.
+  if (Lock.Problem().empty()) RemoveStaleTempFiles();
   if (!PreferX11ForTheClipboard())
     std::fprintf(stderr,
                  "Zorvane: no X display beside Wayland; the clipboard watch cannot see what "

@@ -20,6 +20,7 @@
 
 #include "app/clipboard_watch.h"
 #include "app/option_controls.h"
+#include "app/stale_temp_files.h"
 #include "page_store_test_support.h"
 #include "platform/clipboard.h"
 #include "platform/exception.h"
@@ -176,6 +177,7 @@ class CrashSweepTest : public ::testing::Test {
     const TFileCalls Counting = FileCalls();
     FileCalls() = Saved;
     V Pages;
+    RemoveStaleTempFiles();  // as the program does once it holds the lock
     {
       TSession S;
       try {
@@ -197,6 +199,17 @@ class CrashSweepTest : public ::testing::Test {
     FileCalls() = Counting;
     std::sort(Pages.begin(), Pages.end());
     return Pages;
+  }
+
+  // The names in Dir, sorted; with Stale false only those that are no stale temporary file.
+  static V Names(const fs::path& Dir, bool Stale) {
+    V Out;
+    for (const auto& F : fs::directory_iterator(Dir)) {
+      const std::string N = F.path().filename();
+      if (Stale || !IsStaleTempFileName(N)) Out.push_back(N);
+    }
+    std::sort(Out.begin(), Out.end());
+    return Out;
   }
 
   // Pages found after step I was cut short: every page that was there before it at least
@@ -276,8 +289,9 @@ TEST_F(CrashSweepTest, BetweenStepsEveryPageOnceOnDisk) {
   for (size_t I = 1; I < Ends.size(); ++I) EXPECT_GE(Ends[I], Ends[I - 1]);
 }
 
-// Killed at every counted file call, in a child process; each time a fresh start reaches
-// every page that was there before the step that was cut short.
+// Killed at every counted file call, in a child process; each time a fresh start removes the
+// temporary file the kill left, and only that (a page file no title names yet stays), and
+// reaches every page that was there before the step that was cut short.
 TEST_F(CrashSweepTest, KilledAtEveryFileCall) {
   Fresh("count");
   Inject = {};
@@ -286,6 +300,7 @@ TEST_F(CrashSweepTest, KilledAtEveryFileCall) {
   const int Total = Ends.back();
   ASSERT_GT(Total, 40);
   RecordProperty("FileCalls", Total);
+  int LeftTemp = 0;
   for (int At = 1; At <= Total; ++At) {
     const fs::path Dir = Fresh("kill");
     pid_t Child = fork();
@@ -303,9 +318,14 @@ TEST_F(CrashSweepTest, KilledAtEveryFileCall) {
     while (Ends[Step] < At) ++Step;
     SCOPED_TRACE(std::string("killed at call ") + std::to_string(At) + " in " +
                  Script()[Step].Name);
+    const V Kept = Names(Dir, false);
+    if (Names(Dir, true) != Kept) ++LeftTemp;
+    RemoveStaleTempFiles();
+    EXPECT_EQ(Names(Dir, true), Kept);
     ExpectReachableAcross(Reachable(Dir), Step);
     if (HasFailure()) return;  // one broken point tells enough
   }
+  EXPECT_GT(LeftTemp, 0) << "no kill fell between a write and its rename";
 }
 
 // Every counted file call fails once, with each error: the step reports it, the files as
