@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real zorvane under Xvfb with the clipboard watch on, killed with SIGKILL between
 # captures and during one: each start after a kill finds every copied text, exactly once when
-# the kill fell between captures.
+# the kill fell between captures, and leaves no temporary file of a write the kill cut short.
 # Usage: watch_kill_e2e.sh ZORVANE INDEX_LINES
 set -euo pipefail
 zorvane="$1"
@@ -17,6 +17,11 @@ copy() { printf '%s' "$1" | xclip -selection clipboard -i; }
 current_is() { [ "$(cat 'PRO[-1]' 2>/dev/null)" = "$(printf '%s\r\n' "$1")" ]; }
 panels() { xdotool search --onlyvisible --class zorvane 2>/dev/null | grep -vx "$win" || true; }
 has_panel() { [ -n "$(panels)" ]; }
+# regular files named like the temporary file of a state or page file being written
+stale_temps() {
+  find . -maxdepth 1 -type f -printf '%f\n' |
+    grep -E '^(PRO\[-1\]|PROXX|PROZZ|qe-?[0-9]{1,10})\.tmp[A-Za-z0-9]{6}$' || true
+}
 
 # start: the program, its window, and the watch switched on in its panel
 start() {
@@ -24,6 +29,9 @@ start() {
   zpid=$!
   pids+=("$zpid")
   e2e_find_window
+  # a kill between writing a state or page file and renaming it leaves its temporary file;
+  # the start removes them before it reads anything
+  [ -z "$(stale_temps)" ] || fail "temporary files outlived the start: $(stale_temps | tr '\n' ' ')"
   sleep 0.5
   xdotool key alt+minus
   wait_for 10 has_panel || fail "the watch panel did not pop up"
@@ -102,4 +110,18 @@ for delay in 0 0.05 0.1 0.2 0.4; do
   done <<<"during $delay"$'\n'"$pending"
   pending="$still"
 done
+
+# ---- what a kill in the middle of a write leaves: the temporary files go at the next start;
+# a page file no title names yet, and a link or a directory of a temporary file's name, stay ----
+printf 'orphan\r\n' >qe77
+printf 'half' >'PROXX.tmpAbC123'
+printf 'half' >'qe77.tmpZZZZZZ'
+printf 'theirs' >"$tmp/outside"
+ln -s "$tmp/outside" 'PROZZ.tmpLINK01'
+mkdir 'PRO[-1].tmpDIR000'
+start
+[ "$(cat qe77)" = "$(printf 'orphan\r\n')" ] || fail "the orphaned page file was not kept"
+[ -L 'PROZZ.tmpLINK01' ] && [ "$(cat "$tmp/outside")" = theirs ] || fail "a link was removed"
+[ -d 'PRO[-1].tmpDIR000' ] || fail "a directory was removed"
+kill_now
 echo "PASS"
