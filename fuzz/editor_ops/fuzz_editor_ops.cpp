@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "editor/editor_undo.h"
+#include "platform/codepage.h"
 #include "platform/recording_backend.h"
 
 namespace {
@@ -28,7 +29,10 @@ const std::vector<std::string> kBlocks = {"x",
                                           "  k\n" + kDB,
                                           std::string(30, 'w') + kDB + "\r\nz\r",
                                           "",
-                                          "\x81\x40\x81\x40"};
+                                          "\x81\x40\x81\x40",
+                                          "\x83",  // lead bytes without a trail byte
+                                          "ab\x83",
+                                          "\x83\r\n"};
 
 // Stops the run, naming the broken expectation's line.
 #define Require(Condition)                                                   \
@@ -38,6 +42,20 @@ const std::vector<std::string> kBlocks = {"x",
       std::abort();                                                          \
     }                                                                        \
   } while (false)
+
+// No wrapped row ends in a lead byte, which would split a character between two rows, and
+// with wrapping no row without a TAB is wider than the wrap width.
+bool RowsSound(const TEditor& E) {
+  for (int R = 0; R < E.RowCount(); ++R) {
+    const std::string T = E.RowText(R);
+    size_t I = 0;
+    while (I < T.size()) I += IsDBCSLeadByte(T[I]) ? 2 : 1;
+    if (I != T.size() && E.RowAttribute(R) == raWrapped) return false;
+    if (E.WordWrap() && T.find('\t') == std::string::npos && E.RowWidth(R) > E.WrapByte())
+      return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -93,11 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
           E.SetSelTextBuf(kBlocks[static_cast<size_t>(Arg) % kBlocks.size()].c_str());
           Note(Mid);
         }
+        Require(RowsSound(E));
         continue;
       }
     }
     Note(Before);
     Require(E.Dump() == States.back());
+    Require(RowsSound(E));
   }
   Require(E.UndoObj().UndoCount() + 1 == static_cast<int>(States.size()));
   for (size_t I = States.size() - 1; I > 0; --I) {
