@@ -15,6 +15,7 @@
 #include "editor/editor_strings.h"
 #include "platform/codepage.h"
 #include "platform/error_box.h"
+#include "platform/qt/qt_error_box.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void TForm1::Timer3Timer() {
 void TForm1::ShowSearchResults(bool Found) {
   if (!Found) {
     // the last results stay, so the list does not flicker while a pattern is being typed
-    Label8->setText(FromCp932(FSearch->ErrorMessage()) +
+    Label8->setText(ErrorMessageToQString(FSearch->ErrorMessage()) +
                     QString::fromUtf8("（%1文字目）")
                         .arg(CharacterPosition(Edit1->Text(), FSearch->ErrorPos())));
     return;

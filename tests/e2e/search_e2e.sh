@@ -18,7 +18,10 @@ mkdir -p "$tmp/work"
 cd "$tmp/work"
 M=HYSBLUEXXENENE
 sjis "$(printf 'Alpha\r\nnothing to see\r\n')" >qe100
-sjis "$(printf 'Shopping\r\nmilk\r\nnew ｶﾒﾗ battery\r\neggs\r\n')" >qe200
+# the word far down a long page: choosing it must scroll there
+shopping="$(printf 'Shopping\r\n'; for i in $(seq 1 60); do printf 'item %s\r\n' "$i"; done
+  printf 'new ｶﾒﾗ battery\r\neggs\r\n')"
+sjis "$shopping" >qe200
 sjis "$(printf 'Zulu\r\nthe last page\r\n')" >qe300
 printf '%s\r\n' $M Alpha qe100 $M $M Shopping qe200 $M $M Zulu qe300 $M >PROXX
 printf 'Alpha\r\nShopping\r\nZulu\r\n' >PROZZ
@@ -58,7 +61,7 @@ import -window root "$out/e2e_search_chosen.png"
 kill -TERM "$zpid"
 wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
 wait "$zpid" || true
-expected="$(sjis "$(printf 'Shopping\r\nmilk\r\nnew ｶﾒﾗ battery\r\neggs\r\n')")"
+expected="$(sjis "$shopping")"
 [ "$(cat 'PRO[-1]')" = "$expected" ] || fail "PRO[-1]: $(iconv -f CP932 -t UTF-8 <'PRO[-1]')"
 [ "$(tr -d '\r' <PROZZ | tr '\n' ' ')" = "Alpha Today Zulu " ] || fail "PROZZ: $(cat PROZZ)"
 stored="$(grep -l '^Today' qe* 2>/dev/null || true)"
