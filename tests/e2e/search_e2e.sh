@@ -56,6 +56,11 @@ wait_for 10 no_panel || fail "choosing a result did not close the panel"
 wait_for 10 sh -c '! test -e qe200' || fail "the chosen page was not taken out"
 sleep 0.5
 import -window root "$out/e2e_search_chosen.png"
+# the editor has the keys now, and Ctrl+F still reaches the window
+xdotool key ctrl+f
+wait_for 10 has_panel || fail "Ctrl+F in the editor did not open the search panel"
+xdotool key Escape
+wait_for 10 no_panel || fail "Escape did not close the search panel"
 
 # ---- SIGTERM, then the files ----
 kill -TERM "$zpid"
