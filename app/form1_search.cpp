@@ -53,6 +53,7 @@ void TForm1::CreateSearchPanel() {
   ListBox2 = new QListWidget(PopupPanel3.get());
   ListBox2->setGeometry(Scaled(8), Scaled(82), Scaled(464), Scaled(230));
   ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListBox2->setUniformItemSizes(true);  // every result is two lines: thousands stay quick
   ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ListBox2->setFocusPolicy(Qt::NoFocus);  // the keys stay in the query field
   setTabOrder(Edit1, CheckBox5Widget);

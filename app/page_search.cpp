@@ -7,53 +7,66 @@
 
 #include "platform/codepage.h"
 #include "platform/exception.h"
-#include "platform/locale_text.h"
 #include "regexp/awkstr.h"
 #include "regexp/re_chars.h"
+
+namespace {
+
+// A title as the store compares titles: ASCII letters folded, trail bytes left alone (the
+// order of CompareTextCp932).
+std::string FoldedTitle(std::string_view T) {
+  std::string F(T);
+  for (size_t I = 0; I < F.size(); ++I) {
+    if (IsDBCSLeadByte(F[I])) {
+      ++I;
+      continue;
+    }
+    if (F[I] >= 'A' && F[I] <= 'Z') F[I] = static_cast<char>(F[I] + 32);
+  }
+  return F;
+}
+
+}  // namespace
 
 std::vector<TStoredPage> StoredPages(const TTitleList& Titles, const TStringList& Index) {
   const int N = Index.Count();
   auto Line = [&](int I) { return I < N ? std::string_view(Index.Ref(I)) : std::string_view(); };
-  auto IsRecordTitle = [&](std::string_view T) {
-    return T != kRecordMarker && CompareTextCp932(std::string(T), kDeletedMarker) != 0;
-  };
+  const std::string Deleted = FoldedTitle(kDeletedMarker);
   // The records of each title in index order: a marker, the title, the page file; an earlier
-  // exit may have written further "title, file" pairs of the same title right after it.
-  std::unordered_map<std::string_view, std::vector<std::string_view>> Records;
+  // exit may have written further "title, file" pairs of the same title right after it. The
+  // store finds a title's record ignoring letter case, and so are they kept here.
+  std::unordered_map<std::string, std::vector<std::string_view>> Records;
   std::unordered_set<std::string_view> Files;
   for (int I = 0; I < N; ++I) {
     if (Index.Ref(I) != kRecordMarker) continue;
     const std::string_view Title = Line(I + 1);
-    if (!IsRecordTitle(Title)) continue;
+    if (Title == kRecordMarker) continue;
+    const std::string Key = FoldedTitle(Title);
+    if (Key == Deleted) continue;
     for (int K = I; Line(K + 1) == Title; K += 2) {
       const std::string_view File = Line(K + 2);
       if (!IsPageFileName(std::string(File))) break;
-      if (Files.insert(File).second) Records[Title].push_back(File);
+      if (Files.insert(File).second) Records[Key].push_back(File);
     }
   }
 
   // How often each title is listed, so that its last entry takes the records left.
+  std::vector<std::string> Keys;
+  Keys.reserve(static_cast<size_t>(Titles.Count()));
   std::unordered_map<std::string_view, int> Listed;
-  for (int T = 0; T < Titles.Count(); ++T) ++Listed[Titles.Ref(T)];
+  for (int T = 0; T < Titles.Count(); ++T) Keys.push_back(FoldedTitle(Titles.Ref(T)));
+  for (const std::string& Key : Keys) ++Listed[Key];
   std::unordered_map<std::string_view, size_t> Taken;
   std::vector<TStoredPage> Pages;
   for (int T = 0; T < Titles.Count(); ++T) {
-    const std::string& Title = Titles.Ref(T);
-    auto It = Records.find(Title);
-    if (It == Records.end()) {
-      // the store finds a title's record ignoring letter case
-      for (auto R = Records.begin(); R != Records.end(); ++R)
-        if (CompareTextCp932(std::string(R->first), Title) == 0) {
-          It = R;
-          break;
-        }
-      if (It == Records.end()) continue;
-    }
+    const std::string& Key = Keys[static_cast<size_t>(T)];
+    auto It = Records.find(Key);
+    if (It == Records.end()) continue;
     const std::vector<std::string_view>& Own = It->second;
-    size_t& Next = Taken[It->first];
-    const bool Last = --Listed[Title] == 0;
+    size_t& Next = Taken[Key];
+    const bool Last = --Listed[Key] == 0;
     for (size_t K = Next; K < Own.size() && (Last || K == Next); ++K)
-      Pages.push_back({T, Title, std::string(Own[K])});
+      Pages.push_back({T, Titles.Ref(T), std::string(Own[K])});
     Next = Last ? Own.size() : std::min(Next + 1, Own.size());
   }
   return Pages;

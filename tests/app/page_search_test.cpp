@@ -112,10 +112,16 @@ TEST_F(PageSearchTest, RepeatedTitlesGiveEachPageOnce) {
                                std::string("qe8"), M, M, std::string("Old"), std::string("qe7")})
     Index.Add(L);
   Titles.Add("Old");
+  // the store finds a record ignoring letter case in the title
+  WriteFile("qe9", "Mixed\r\nneedle\r\n");
+  for (const char* L : {kRecordMarker, "Mixed", "qe9", kRecordMarker}) Index.Add(L);
+  Titles.Add("MIXED");
   ASSERT_TRUE(Search->Find("needle", false, false));
   std::vector<std::string> Files;
   for (const TSearchHit& H : Search->Results()) Files.push_back(H.FileName);
-  ASSERT_EQ(Files.size(), 4u);
+  ASSERT_EQ(Files.size(), 5u);
+  EXPECT_EQ(Files[2], "qe9");
+  Files.erase(Files.begin() + 2);
   EXPECT_EQ(Search->Results()[0].Entry, 0);
   EXPECT_EQ(Search->Results()[1].Entry, 1);
   EXPECT_EQ(Search->Results()[0].Line, "first needle");
