@@ -15,6 +15,8 @@
 #include "app/page_store.h"
 #include "bench/bench_timing.h"
 #include "platform/codepage.h"
+#include "regexp/awkstr.h"
+#include "regexp/re_chars.h"
 
 namespace {
 
@@ -87,6 +89,7 @@ int main() {
   TRichTextLines Index;
   TTitleList Titles;
   size_t Total = 0;
+  std::vector<std::string> Texts;
   for (int I = 0; I < Pages; ++I) {
     std::string Title = "page " + std::to_string(I) + " " + Words[Rng() % Words.size()];
     std::string Text = Title + "\r\n", Line;
@@ -100,6 +103,7 @@ int main() {
     if (I % 500 == 250) Text += Spellings[(I / 500) % 3] + Utf8ToCp932("の電池\r\n");
     const std::string File = "qe" + std::to_string(100000 + I);
     std::ofstream(File, std::ios::binary) << Text;
+    Texts.push_back(Text);
     Total += Text.size();
     for (const std::string& L : {std::string(kRecordMarker), Title, File}) Index.Add(L);
     Index.Add(kRecordMarker);
@@ -121,6 +125,8 @@ int main() {
   int GrepFound = Grep(Word, DirName);  // the files in the system's cache for both
   const double GrepMs = Best(5, [&] { GrepFound = Grep(Word, DirName); });
 
+  std::printf("  enumerating the stored pages: %.2f ms\n",
+              Best(5, [&] { StoredPages(Store.Titles(), Store.Index()); }));
   for (bool Fuzzy : {false, true}) {
     int Found = 0;
     const double Cold = Best(3, [&] {
@@ -138,6 +144,16 @@ int main() {
            GrepFound);
     Report(Fuzzy ? "fuzzy, warm (in memory)" : "literal, warm (in memory)", Warm, Found, GrepMs,
            GrepFound);
+    // the matcher's share of a warm query: its Match over the same texts, nothing else
+    TAWKStr Matcher;
+    Matcher.SetUseFuzzyCharDic(Fuzzy);
+    Matcher.SetRegExp(QuoteMeta(Word));
+    const double Engine = Best(5, [&] {
+      int Pos = 0, Len = 0;
+      Found = 0;
+      for (const std::string& T : Texts) Found += Matcher.Match(T, Pos, Len) > 0;
+    });
+    std::printf("  of which the matcher alone: %.2f ms (%d pages)\n", Engine, Found);
   }
 
   std::filesystem::current_path(Old);
