@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the search of the real zorvane under Xvfb: Ctrl+F opens the search panel, a word
 # typed in another spelling finds the stored page, Return brings it into the editor with the
-# current page stored first; Escape closes the panel. Checks the files left after SIGTERM and
-# keeps screenshots of the results and of the chosen page.
+# current page stored first; Escape closes the panel. Then, started again with an input method
+# (ibus with anthy), a word composed in the query field finds a page. Checks the files left
+# after each SIGTERM and keeps screenshots of the results and of the chosen pages.
 # Usage: search_e2e.sh ZORVANE OUTPUT_DIR
 set -euo pipefail
 zorvane="$1"
@@ -10,6 +11,7 @@ out="$2"
 mkdir -p "$out"
 
 source "$(dirname "$0")/e2e_lib.sh"
+source "$(dirname "$0")/ime_lib.sh"
 e2e_start_display
 
 sjis() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
@@ -22,7 +24,8 @@ sjis "$(printf 'Alpha\r\nnothing to see\r\n')" >qe100
 shopping="$(printf 'Shopping\r\n'; for i in $(seq 1 60); do printf 'item %s\r\n' "$i"; done
   printf 'new ｶﾒﾗ battery\r\neggs\r\n')"
 sjis "$shopping" >qe200
-sjis "$(printf 'Zulu\r\nthe last page\r\n')" >qe300
+zulu="$(printf 'Zulu\r\nthe last page\r\nold かめら case\r\n')"
+sjis "$zulu" >qe300
 printf '%s\r\n' $M Alpha qe100 $M $M Shopping qe200 $M $M Zulu qe300 $M >PROXX
 printf 'Alpha\r\nShopping\r\nZulu\r\n' >PROZZ
 printf 'Today\r\nwrite the report\r\n' >'PRO[-1]'
@@ -72,4 +75,31 @@ expected="$(sjis "$shopping")"
 stored="$(grep -l '^Today' qe* 2>/dev/null || true)"
 [ -n "$stored" ] || fail "the current page was not stored first"
 [ "$(cat "$stored")" = "$(printf 'Today\r\nwrite the report\r\n')" ] || fail "Today holds $(cat "$stored")"
+
+# ---- again with an input method: "kamera" composed in hiragana, committed, finds both ----
+ime_start
+e2e_start_program "$zorvane" QT_IM_MODULE=ibus
+e2e_find_window
+sleep 1
+xdotool key ctrl+f
+wait_for 10 has_panel || fail "Ctrl+F did not open the search panel with the input method"
+wait_for 10 anthy_on || fail "anthy is not the engine for the panel"
+sleep 0.5
+xdotool type --delay 120 kamera
+sleep 0.5
+import -window root "$out/e2e_search_composing.png"
+xdotool key Return # commits the composition
+sleep 1
+import -window root "$out/e2e_search_ime_results.png"
+# the current page (Shopping) first, then Zulu
+xdotool key Down Return
+wait_for 10 no_panel || fail "choosing a result did not close the panel"
+wait_for 10 sh -c '! test -e qe300' || fail "the page found through the input method was not taken out"
+sleep 0.5
+import -window root "$out/e2e_search_ime_chosen.png"
+kill -TERM "$zpid"
+wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
+wait "$zpid" || true
+[ "$(cat 'PRO[-1]')" = "$(sjis "$zulu")" ] || fail "PRO[-1]: $(iconv -f CP932 -t UTF-8 <'PRO[-1]')"
+[ "$(tr -d '\r' <PROZZ | tr '\n' ' ')" = "Alpha Shopping Today " ] || fail "PROZZ: $(cat PROZZ)"
 echo "PASS"
