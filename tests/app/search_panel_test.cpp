@@ -118,7 +118,10 @@ TEST_F(SearchPanelTest, ResultsFollowTheTypingAndReturnBringsThePageIn) {
   F.Edit1->setText(QString::fromUtf8("かめら"));
   Settle();
   EXPECT_EQ(Shown(), std::vector<std::string>{"（編集中）Long\n    the 【かめら】 is here"});
-  Key(Qt::Key_Return);  // the current page itself: just its match selected
+  // a double-click on the current page itself: just its match selected
+  M.SetSelStart(0);
+  ASSERT_EQ(M.GetSelText(), "");
+  emit F.ListBox2->itemDoubleClicked(F.ListBox2->item(0));
   EXPECT_EQ(M.GetSelText(), S("かめら"));
   EXPECT_EQ(F.ListBox1Items.Count(), 3);
   EXPECT_TRUE(Messages.empty());
