@@ -49,7 +49,6 @@ void TForm1::CreateSearchPanel() {
   CheckBox6Widget->setGeometry(Scaled(160), Scaled(36), Scaled(120), Scaled(22));
   Label8 = new QLabel(PopupPanel3.get());
   Label8->setGeometry(Scaled(8), Scaled(60), Scaled(464), Scaled(18));
-  Label8->setStyleSheet("color: #b00000");
   ListBox2 = new QListWidget(PopupPanel3.get());
   ListBox2->setGeometry(Scaled(8), Scaled(82), Scaled(464), Scaled(230));
   ListBox2->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -114,15 +113,19 @@ void TForm1::Timer3Timer() {
 void TForm1::ShowSearchResults(bool Found) {
   if (!Found) {
     // the last results stay, so the list does not flicker while a pattern is being typed
+    Label8->setStyleSheet("color: #b00000");
     Label8->setText(ErrorMessageToQString(FSearch->ErrorMessage()) +
                     QString::fromUtf8("（%1文字目）")
                         .arg(CharacterPosition(Edit1->Text(), FSearch->ErrorPos())));
     return;
   }
-  Label8->setText(
-      FSearch->UnreadablePages() == 0
-          ? QString()
-          : QString::fromUtf8("読めないページが %1 件あります").arg(FSearch->UnreadablePages()));
+  QString Note;
+  if (FSearch->UnreadablePages() > 0)
+    Note = QString::fromUtf8("読めないページが %1 件あります").arg(FSearch->UnreadablePages());
+  else if (FSearch->Results().empty() && !Edit1->text().isEmpty())
+    Note = QString::fromUtf8("見つかりません");
+  Label8->setStyleSheet(QString());
+  Label8->setText(Note);
   ListBox2->clear();
   for (const TSearchHit& H : FSearch->Results()) {
     const QString Title = (H.Current ? QString::fromUtf8("（編集中）") : QString()) +

@@ -155,6 +155,11 @@ TEST_F(SearchPanelTest, RefusedChoiceLeavesEverythingAndRefusedPatternKeepsTheLi
   F.Edit1->setText("");
   Settle();
   EXPECT_EQ(F.ListBox2->count(), 0) << "an empty query finds nothing";
+  EXPECT_EQ(F.Label8->text().toStdString(), "");
+  F.Edit1->setText("zzz");
+  Settle();
+  EXPECT_EQ(F.ListBox2->count(), 0);
+  EXPECT_EQ(F.Label8->text().toStdString(), "見つかりません");
 }
 
 }  // namespace
