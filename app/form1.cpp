@@ -17,6 +17,7 @@
 #include "app/editor_page.h"
 #include "app/file_commands.h"
 #include "app/html_strip.h"
+#include "app/page_search.h"
 #include "app/popup_panel.h"
 #include "app/print_command.h"
 #include "app/title_list_widget.h"
@@ -165,6 +166,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
 
   CreateWatchPanel();
   CreateSettingsPanel(WindowFont);
+  CreateSearchPanel();
 
   CreateMenu();
   BindEditShortcuts(*this, *memo1);
@@ -208,6 +210,7 @@ void TForm1::CreateMenu() {
   K3 = Item("設定(&0)", &TForm1::K3Click);
   K4 = Item("監視貼り付け(&-)", &TForm1::K4Click);
   KHTML1 = Item("HTMLのタグ取り", &TForm1::KHTML1Click);
+  Find1 = Item("検索(&F)", &TForm1::Find1Click);
 }
 
 void TForm1::ApplyTitleBarButtons() {

@@ -16,12 +16,15 @@
 
 class QAction;
 class QLabel;
+class QListWidget;
 class QTimer;
 class TCheckBoxWidget;
 class TClipboardWatch;
 class TEditor;
 class TEditorContextMenu;
 class TFileCommands;
+class TLineEditWidget;
+class TPageSearch;
 class TAWKStr;
 class TPopupPanel;
 class TSpinEditWidget;
@@ -74,6 +77,10 @@ class TForm1 : public QMainWindow {
   void TrackBar1Change();
   void TrackBar2Change();
   void Button6Click();
+  // The search panel: the menu command, the query run once the typing pauses, a result chosen.
+  void Find1Click();
+  void Timer3Timer();
+  void ListBox2Choose(int Row);
 
   // ---- Parts ----
   std::unique_ptr<TEditor> memo1;
@@ -107,6 +114,7 @@ class TForm1 : public QMainWindow {
   QAction* K3;
   QAction* K4;
   QAction* KHTML1;
+  QAction* Find1;
   // The watch panel and its controls.
   std::unique_ptr<TPopupPanel> PopupPanel2;
   QLabel* Label1;
@@ -131,9 +139,21 @@ class TForm1 : public QMainWindow {
   TSpinEditWidget* SpinEdit1Widget;
   TFontDialog FontDialog1;
 
+  // The search panel and its controls.
+  std::unique_ptr<TPopupPanel> PopupPanel3;
+  TLineEditWidget* Edit1;              // the query
+  TCheckBox CheckBox5{nullptr, true};  // fuzzy: every width and kana spelling
+  TCheckBox CheckBox6;                 // the query is a pattern
+  TCheckBoxWidget* CheckBox5Widget;
+  TCheckBoxWidget* CheckBox6Widget;
+  QLabel* Label8;         // what is wrong with the query
+  QListWidget* ListBox2;  // the pages found
+  QTimer* Timer3;         // waits for the typing to pause
+
   TClipboardWatch& ClipboardWatch() { return *FWatch; }
 
   TPageStore& PageStore() { return *FPageStore; }
+  TPageSearch& PageSearch() { return *FSearch; }
   TFileCommands& FileCommands() { return *FFileCommands; }
   TEditorContextMenu& PopupMenu1() { return *FPopupMenu1; }
   // Lengths laid out for 120 pixels per inch, on this screen.
@@ -146,6 +166,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TPopupPanel> CreatePopupPanel(int Width, int Height) const;
   void CreateWatchPanel();
   void CreateSettingsPanel(const TFont& PanelFont);
+  void CreateSearchPanel();
+  // The results of the last search into ListBox2, or what is wrong with the query into Label8.
+  void ShowSearchResults(bool Found);
   void ApplyTitleBarButtons();
   void RegisterDropTarget();
 
@@ -159,6 +182,7 @@ class TForm1 : public QMainWindow {
   double FFontScale = 1;                     // font heights
   std::unique_ptr<TPageEditor> FEditorPage;  // the editor as the page store sees it
   std::unique_ptr<TPageStore> FPageStore;
+  std::unique_ptr<TPageSearch> FSearch;  // follows the store, so it goes first
   std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TEditorContextMenu> FPopupMenu1;
   bool FDropTarget = false;

@@ -153,8 +153,9 @@ int TPageStore::StoreCurrentPage(const std::string& FileName, bool ExtraMarker) 
   FIndex.Add(FileName);
   FIndex.Add(kRecordMarker);
   FIndex.EndUpdate();
+  const std::string Bytes = FEditor.Text();
   try {
-    WriteFileAtomic(FileName, FEditor.Text());
+    WriteFileAtomic(FileName, Bytes);
   } catch (const EFileError&) {
     // A write can fail after the file took its name (the directory would not sync). The
     // page stays in the editor, so a file of it would make it reachable twice; the name
@@ -162,6 +163,7 @@ int TPageStore::StoreCurrentPage(const std::string& FileName, bool ExtraMarker) 
     FileCalls().Unlink(FileName.c_str());
     throw;
   }
+  if (OnPageFileWritten) OnPageFileWritten(FileName, Bytes);
   if (ExtraMarker) FIndex.Add(kRecordMarker);
   FEditor.SetText("");
   SaveChanges();
@@ -182,7 +184,10 @@ void TPageStore::Button1Click() {
   SaveChanges();
 }
 
-int TPageStore::FindTitleLine(const std::string& T) const {
+int TPageStore::FindTitleLine(const std::string& T, const std::string& PageFile) const {
+  if (!PageFile.empty())
+    for (int I = 0, N = FIndex.Count(); I + 1 < N; ++I)
+      if (FIndex.Ref(I + 1) == PageFile && CompareTextCp932(FIndex.Ref(I), T) == 0) return I;
   int First = -1;
   for (int I = 0, N = FIndex.Count(); I < N; ++I) {
     if (CompareTextCp932(FIndex.Ref(I), T) != 0) continue;
@@ -193,13 +198,13 @@ int TPageStore::FindTitleLine(const std::string& T) const {
   return First;
 }
 
-void TPageStore::ListBox1Click(int Chosen) {
+void TPageStore::ListBox1Click(int Chosen, const std::string& PageFile) {
   if (Chosen < 0 || Chosen >= FTitles.Count()) return;
   const std::string T = FTitles.Ref(Chosen);
 
   if (FEditor.Text().empty() && FTitles.Count() == 1) {
     // the last stored page comes back; its file stays on disk
-    int I = FindTitleLine(T);
+    int I = FindTitleLine(T, PageFile);
     if (I < 0 || I + 1 >= FIndex.Count()) throw EFileError("ページ " + T + " の記録がありません");
     TakeIntoEditor(ReadPageFile(FIndex.Ref(I + 1)));
     FTitles.Clear();
@@ -218,7 +223,7 @@ void TPageStore::ListBox1Click(int Chosen) {
   // store pages, which would move the entry.
   std::string TakenFile;  // the page file of the page taken out, deleted last
   for (;;) {
-    int I = FindTitleLine(T);
+    int I = FindTitleLine(T, PageFile);
     if (I < 0 || I + 1 >= FIndex.Count()) {
       FTitles.Delete(Chosen);
       SaveChanges();
@@ -236,6 +241,7 @@ void TPageStore::ListBox1Click(int Chosen) {
         // record of the title, if any, is tried next.
         FIndex.Put(I, kDeletedMarker);
         FIndex.Put(I + 1, kDeletedMarker);
+        if (OnPageFileRemoved) OnPageFileRemoved(F);
         continue;
       }
       // The file is there but cannot be read now (no right to, an I/O error): the page may
@@ -254,7 +260,10 @@ void TPageStore::ListBox1Click(int Chosen) {
   }
   DeleteEmptyFirstTitle();
   SaveChanges();
-  if (!TakenFile.empty()) FileCalls().Unlink(TakenFile.c_str());
+  if (!TakenFile.empty()) {
+    FileCalls().Unlink(TakenFile.c_str());
+    if (OnPageFileRemoved) OnPageFileRemoved(TakenFile);
+  }
   FEditor.SetFocus();
   FEditor.SetSelStart(static_cast<int>(FEditor.Text().size()));
 }

@@ -58,6 +58,10 @@ class TPageStore {
 
   // Whether pages get an automatic title (the automatic-title check box).
   std::function<bool()> AutoTitle;
+  // Told of every page file the store writes (name and bytes) and of every one it removes,
+  // so that a copy of the pages kept in memory stays true without reading them again.
+  std::function<void(const std::string& FileName, const std::string& Bytes)> OnPageFileWritten;
+  std::function<void(const std::string& FileName)> OnPageFileRemoved;
 
   // The page-file name generator's seed; 0 at start and never taken from the clock.
   uint32_t RandSeed() const { return FRandSeed; }
@@ -83,8 +87,10 @@ class TPageStore {
 
   // The New command.
   void Button1Click();
-  // The title list's selection moved to Chosen (by mouse or keyboard).
-  void ListBox1Click(int Chosen);
+  // The title list's selection moved to Chosen (by mouse or keyboard). With PageFile, of the
+  // records of a title listed more than once the one of that page file is taken out (a
+  // search found that very page); without it, or when it has no record, the first one.
+  void ListBox1Click(int Chosen, const std::string& PageFile = std::string());
   // The backup: the three state files as they are (those that may be replaced).
   void Timer1Timer();
 
@@ -112,7 +118,8 @@ class TPageStore {
  private:
   // The index line of T's record: the first line equal to T (ignoring letter case) that
   // follows a record marker, else the first line equal to T at all; -1 when there is none.
-  int FindTitleLine(const std::string& T) const;
+  // A PageFile given picks the line equal to T that the file's name follows, when there is one.
+  int FindTitleLine(const std::string& T, const std::string& PageFile = std::string()) const;
   bool TitleInUse(const std::string& T) const;
   // The records of a title the list holds several times, given the marker lines that lead
   // to it: each page file once, as the marker line before the record's title.

@@ -47,7 +47,8 @@ TEST_F(Form1CommandsTest, MenuItemsInTheirOrder) {
   const V Menu = {
       "新規作成(&1)", "全部コピー(&2)", "削除(&3)",         "保存(&4)",
       "開く(&5)",     "印刷(&6)",       "フォント(&7)",     "新しいページに貼り付け(&8)",
-      "貼り付け(&9)", "設定(&0)",       "監視貼り付け(&-)", "HTMLのタグ取り"};
+      "貼り付け(&9)", "設定(&0)",       "監視貼り付け(&-)", "HTMLのタグ取り",
+      "検索(&F)"};
   EXPECT_EQ(Captions, Menu);
   for (QAction* A : Form->menuBar()->actions()) EXPECT_TRUE(A->shortcut().isEmpty());
 }

@@ -46,8 +46,8 @@ class WatchPanelTest : public PageStoreTest {
 TEST_F(WatchPanelTest, MenuOpensThePanelWhichKeepsItsStateBetweenPopups) {
   TForm1& F = *Form;
   const auto Items = F.menuBar()->actions();
-  // the watch command stands between the settings command and the HTML command, the last
-  EXPECT_EQ(Items.size(), 12);
+  // the watch command stands between the settings command and the HTML command
+  EXPECT_EQ(Items.size(), 13);
   EXPECT_EQ(Items.indexOf(F.K4), 10);
   EXPECT_EQ(Items[9], F.K3);
   EXPECT_EQ(Items[11], F.KHTML1);

@@ -7,36 +7,11 @@ zorvane="$1"
 out="$2"
 mkdir -p "$out"
 
-# The anthy engine is a Python program: Debian's python3 with its gi bindings must come first.
-export PATH="/usr/bin:/bin:$PATH"
-for tool in ibus ibus-daemon dbus-launch gsettings; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/setup.sh installs it)"; exit 1; }
-done
-
 source "$(dirname "$0")/e2e_lib.sh"
 source "$(dirname "$0")/editor_e2e_lib.sh"
-# ibus is asked to leave before the rest is stopped
-ime_cleanup() {
-  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] && timeout 5 ibus exit >/dev/null 2>&1 || true
-  cleanup
-}
-trap ime_cleanup EXIT
+source "$(dirname "$0")/ime_lib.sh"
 e2e_start_display
-
-# ---- a session bus of our own, ibus on it, anthy in hiragana ----
-eval "$(dbus-launch --sh-syntax)"
-pids+=("$DBUS_SESSION_BUS_PID")
-export GTK_IM_MODULE=ibus XMODIFIERS=@im=ibus
-gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0 ||
-  fail "could not set anthy's input mode"
-ibus-daemon -x -r --cache=refresh >"$tmp/ibus.log" 2>&1 &
-pids+=($!)
-# `ibus engine NAME` answers failure even when it switched, so the switch is read back
-anthy_on() {
-  ibus engine anthy >/dev/null 2>&1 || true
-  [ "$(ibus engine 2>/dev/null)" = anthy ]
-}
-wait_for 30 anthy_on || fail "ibus did not take the anthy engine"
+ime_start
 
 printf 'ab\r\n' >"$tmp/page"
 editor_start "$zorvane" "$tmp/page" QT_IM_MODULE=ibus

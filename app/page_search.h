@@ -1,0 +1,87 @@
+// Finding a word in every page: the stored pages in title-list order, a copy of their texts
+// kept in memory, and the query run over the current page and then each stored page.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/page_store.h"
+
+class TAWKStr;
+
+// A stored page as the title list leads to it: the entry, its title and its page file.
+struct TStoredPage {
+  int Entry = -1;
+  std::string Title;
+  std::string FileName;
+};
+
+// Every stored page once, in title-list order. A title listed several times takes its records
+// one per entry in index order, the last entry the rest; a record counts once however often
+// it is written (as an earlier exit's index may hold it), and a title without any record
+// gives no page.
+std::vector<TStoredPage> StoredPages(const TTitleList& Titles, const TStringList& Index);
+
+// One page that holds the query, with its first match.
+struct TSearchHit {
+  bool Current = false;     // the current page (then FileName is empty)
+  int Entry = -1;           // the title-list entry when the search ran
+  std::string Title;        // its title
+  std::string FileName;     // its page file
+  int MatchStart = 0;       // 0-based byte offset of the match in the page's text
+  int MatchLength = 0;      // in bytes
+  std::string Line;         // the line the match starts in, without its line break
+  int LineMatchStart = 0;   // where the match starts in Line
+  int LineMatchLength = 0;  // how much of the match lies in Line
+};
+
+// Line with the match between 【 and 】, at most about MaxBefore bytes before it and MaxAfter
+// bytes after it; a part cut off is shown by "…". No double-byte character is split.
+std::string MarkedLine(const TSearchHit& Hit, int MaxBefore = 40, int MaxAfter = 80);
+
+class TPageSearch {
+ public:
+  // Follows the store's writes and removals of page files from now on.
+  explicit TPageSearch(TPageStore& Store);
+  ~TPageSearch();
+  TPageSearch(const TPageSearch&) = delete;
+  TPageSearch& operator=(const TPageSearch&) = delete;
+
+  // Runs Query (a pattern when Pattern, else the text itself; with Fuzzy every width and kana
+  // spelling matches) over the current page and the stored pages, and answers true with the
+  // pages that hold it in Results. An empty query finds nothing. A pattern the engine refuses
+  // answers false with its message and position, and Results stay as they were.
+  bool Find(const std::string& Query, bool Fuzzy, bool Pattern);
+  const std::vector<TSearchHit>& Results() const { return FResults; }
+  const std::string& ErrorMessage() const { return FErrorMessage; }
+  int ErrorPos() const { return FErrorPos; }
+  // Stored pages whose files could not be read in the last search; they are left out.
+  int UnreadablePages() const { return FUnreadable; }
+
+  // The first match of the last query found in Text: true with its 0-based byte offset and
+  // length. The way to find the match again once a chosen page is in the editor.
+  bool FindIn(const std::string& Text, int& Start, int& Length);
+
+  // Page texts held in memory.
+  size_t CachedPages() const { return FTexts.size(); }
+
+ private:
+  // The matcher set to the query; false (and the message kept) when it refuses it.
+  bool SetQuery(const std::string& Query, bool Fuzzy, bool Pattern);
+  // The text of a page file: from memory, else read once and kept; null when unreadable.
+  const std::string* PageText(const std::string& FileName);
+  static TSearchHit HitIn(const std::string& Text, int Start, int Length);
+
+  TPageStore& FStore;
+  std::unique_ptr<TAWKStr> FMatcher;
+  std::unordered_map<std::string, std::string> FTexts;  // page file -> its bytes
+  std::vector<TSearchHit> FResults;
+  std::string FErrorMessage;
+  int FErrorPos = 0;
+  int FUnreadable = 0;
+  // The last query the matcher took: it is put back after one it refused.
+  std::string FGoodPattern;
+  bool FGoodFuzzy = false;
+};
