@@ -28,6 +28,9 @@ void TPopupPanel::Popup(int X, int Y) {
     // an ordinary window of the application: neither owned by the main window nor kept on
     // top of others
     FHostForm = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    // an open panel must not keep the program running once the main window has closed (a
+    // termination signal closes only that one, and the state files are written after)
+    FHostForm->setAttribute(Qt::WA_QuitOnClose, false);
     FHostForm->installEventFilter(this);
   }
   QWidget* Host = FHostForm;

@@ -124,14 +124,21 @@ wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Open\$' >/dev/null 2>
   fail "the open dialog stayed"
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$main")"
-# the menu bar's overflow button sits at its right end; the last item is the stripping
+# the menu bar's overflow button sits at its right end; the stripping is the item before the
+# search, the last one
 xdotool mousemove --window "$main" $((WIDTH - 6)) 10 click 1
 sleep 0.7
-xdotool key Up Return
+xdotool key Up Up Return
 sleep 1
 import -window root "$out/e2e_html_strip.png"
 
-# ---- SIGTERM; the files left behind ----
+# ---- the search panel stays open while the signal comes: the program still ends ----
+xdotool key ctrl+f
+panel_open() { xdotool search --onlyvisible --class zorvane 2>/dev/null | grep -qvx "$main"; }
+wait_for 10 panel_open ||
+  fail "Ctrl+F opened no panel"
+
+# ---- SIGTERM with the panel open; the files left behind ----
 kill -TERM "$zpid"
 wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
 wait "$zpid" || true
