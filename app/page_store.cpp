@@ -384,7 +384,35 @@ void TPageStore::ReadStateFiles() {
   Read(
       kTitleFile, [&] { FTitles.LoadFromFile(kTitleFile); }, [&] { FTitles.Clear(); });
   PurgeDeletedMarkers();
+  if (Unreadable.empty()) DropCurrentPageStoredTwice();
   if (!Unreadable.empty()) throw EFileError(kMsgUnreadableFiles + Unreadable);
+}
+
+void TPageStore::DropCurrentPageStoredTwice() {
+  const std::string Current = FEditor.Text();
+  TStrings& Lines = FEditor.Lines();
+  if (Current.empty() || Lines.Count() == 0) return;
+  const std::string Title = Lines.Get(0);
+  if (FTitles.IndexOf(Title) < 0) return;
+  for (int I = 1, N = FIndex.Count(); I + 1 < N; ++I) {
+    if (FIndex.Ref(I - 1) != kRecordMarker || CompareTextCp932(FIndex.Ref(I), Title) != 0)
+      continue;
+    const std::string& Name = FIndex.Ref(I + 1);
+    if (!IsPageFileName(Name)) continue;
+    std::string Stored;
+    try {
+      Stored = ReadPageFile(Name);
+    } catch (const EFileError&) {
+      continue;
+    }
+    if (Stored != Current) continue;
+    try {
+      TakeIntoEditor("");
+    } catch (const EFileError&) {
+      // the emptied page could not be written: the copy stays current, as on disk
+    }
+    return;
+  }
 }
 
 bool TPageStore::MayReplace(const std::string& Name) const {

@@ -125,6 +125,11 @@ class TPageStore {
   // to it: each page file once, as the marker line before the record's title.
   std::vector<int> RecordsOfRepeatedTitle(const std::vector<int>& Markers) const;
   void DeleteEmptyFirstTitle();
+  // A kill after a page was stored but before the emptied (or next) current page was
+  // written leaves that page twice: under its title and still current. The current copy
+  // goes when it equals a page file of its own title byte for byte, so the page is found
+  // once and the next store is not refused for a title in use.
+  void DropCurrentPageStoredTwice();
 
   // The three state files, by number: the current page, the index, the title list.
   enum TStateFile { sfPage, sfIndex, sfTitles, sfCount };

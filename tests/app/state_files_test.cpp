@@ -202,4 +202,35 @@ TEST_F(StateFilesTest, TitlesInTheLocaleOrderWithDuplicates) {
   EXPECT_EQ(Titles.ItemIndex(), -1) << "deleting the selected entry leaves nothing selected";
 }
 
+TEST_F(StateFilesTest, APageStoredTwiceByAKilledMoveIsCurrentNoMore) {
+  // the kill came after the page file, the index and the title list were written, before
+  // the emptied current page: the same bytes are current and listed under their title
+  const std::string Page = "Dup\r\nbody\r\n";
+  const std::string IndexBytes = RichTextFromLines({M, "dup", "qe1", M, "Other", "qe2", M});
+  struct {
+    const char* Name;
+    std::string Stored;  // what qe1 holds
+    bool Dropped;
+  } Cases[] = {
+      {"the same bytes", Page, true},
+      {"an edited copy", "Dup\r\nbody, edited\r\n", false},
+      {"a page file of another title", "", false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (auto& E : std::filesystem::directory_iterator(Dir)) std::filesystem::remove_all(E);
+    WriteFile(kCurrentPageFile, Page);
+    WriteFile(kIndexFile, IndexBytes);
+    WriteFile(kTitleFile, "dup\r\nOther\r\n");
+    WriteFile("qe1", C.Stored.empty() ? "Other\r\n" : C.Stored);
+    WriteFile("qe2", C.Stored.empty() ? Page : "Other\r\n");
+    Store->ReadStateFiles();
+    EXPECT_EQ(Editor.Text(), C.Dropped ? "" : Page);
+    EXPECT_EQ(ReadFile(kCurrentPageFile), C.Dropped ? "" : Page);
+    EXPECT_EQ(All(Titles), (V{"dup", "Other"})) << "the listed copy stays";
+    EXPECT_TRUE(std::filesystem::exists("qe1"));
+    EXPECT_TRUE(Messages.empty());
+  }
+}
+
 }  // namespace
