@@ -48,8 +48,12 @@ bool TClipboardWatch::TakeClipboardText() {
       FEmptiedAt = GetTickCount();
       FEmptiedSome = true;
     }
-    // images, files and any other data go as well
-    Board.Clear();
+    // Text stays on the clipboard until it is stored on disk (EmptyTakenClipboard): a kill
+    // in between must not lose it. Images, files and any other data go at once.
+    if (HasText && !Text.empty())
+      FTakenPending = true;
+    else
+      Board.Clear();
   } catch (const EClipboardError&) {
     // out of reach: nothing is taken, so the next tick finds the same data and tries again
     FEmptiedSome = false;
@@ -59,9 +63,34 @@ bool TClipboardWatch::TakeClipboardText() {
   return !FMemo3.GetTextStr().empty();
 }
 
+void TClipboardWatch::EmptyTakenClipboard() {
+  if (!FTakenPending) return;
+  FTakenPending = false;
+  TClipboard& Board = Clipboard();
+  try {
+    // a copy made while the page was being stored is the next tick's to take
+    if (Board.HasText() && Board.GetText() != FEmptiedText) return;
+    Board.Clear();
+  } catch (const EClipboardError&) {
+    // the text stays where it is: held like a refill, so it is not taken twice
+    FHoldingRefill = true;
+    FChangedWhileHolding = false;
+  }
+}
+
 void TClipboardWatch::Timer2Timer() {
   if (!FCheckBox1.Checked()) return;
   if (!TakeClipboardText()) return;
+  try {
+    StoreTakenText();
+  } catch (...) {
+    EmptyTakenClipboard();
+    throw;
+  }
+  EmptyTakenClipboard();
+}
+
+void TClipboardWatch::StoreTakenText() {
   TPageEditor& Editor = FStore.Editor();
   std::exception_ptr Lagging;
   if (!Editor.Text().empty()) {

@@ -24,8 +24,8 @@ class TClipboardWatch {
   TClipboardWatch(const TClipboardWatch&) = delete;
   TClipboardWatch& operator=(const TClipboardWatch&) = delete;
 
-  // Takes the clipboard's text into Memo3 and empties the clipboard; true when text was
-  // taken. Data marked secret and a clipboard manager's refill stay where they are; a
+  // Takes the clipboard's text into Memo3 and empties the clipboard (text only once the tick
+  // has stored it, see EmptyTakenClipboard); true when text was taken. Data marked secret and a clipboard manager's refill stay where they are; a
   // clipboard out of reach leaves Memo3 empty and the clipboard as it was.
   bool TakeClipboardText();
   // The watch's tick: the taken text becomes the current page.
@@ -36,6 +36,11 @@ class TClipboardWatch {
 
  private:
   bool IsRefill(const std::string& Text) const;
+  // The taken text becomes the current page, the page being edited stored first.
+  void StoreTakenText();
+  // Empties the clipboard of the text taken, once it is on disk (or refused or failed), so
+  // that a kill in between leaves it on the clipboard for the next start.
+  void EmptyTakenClipboard();
 
   TPageStore& FStore;
   TCheckBox& FCheckBox1;
@@ -49,4 +54,6 @@ class TClipboardWatch {
   // reported, and then only text other than the refill is taken.
   bool FHoldingRefill = false;
   bool FChangedWhileHolding = false;
+  // Text was taken and is still on the clipboard.
+  bool FTakenPending = false;
 };

@@ -284,4 +284,38 @@ TEST_F(ClipboardWatchTest, HeldClipboardIsTriedAgainQuietly) {
   EXPECT_EQ(Page(), "wait\r\n");
 }
 
+// A kill between emptying the clipboard and writing the page would lose the copy: the
+// clipboard gives the text up only once the page and the state files are on disk.
+TEST_F(ClipboardWatchTest, TheCopyLeavesTheClipboardOnlyOnceItIsOnDisk) {
+  class TCheckingClipboard : public TMemoryClipboard {
+   public:
+    void Clear() override {
+      OnDiskAtClear = PageStoreTest::ReadFile(kCurrentPageFile);
+      TMemoryClipboard::Clear();
+    }
+    std::string OnDiskAtClear;
+  } Checking;
+  Use(Checking);
+  Editor.SetText("Notes\r\n");
+  Checking.PutFromOutside("copied");
+  EXPECT_EQ(Checking.OnDiskAtClear, "copied\r\n");
+  EXPECT_FALSE(Checking.HasText());
+
+  // a copy made while the page was being stored stays for the next tick
+  Checking.OnDiskAtClear.clear();
+  Checking.OnChange = nullptr;
+  Checking.SetText("one");
+  Checking.OnChange = [&] {};
+  Store->OnPageFileWritten = [&](const std::string&, const std::string&) {
+    Checking.PutFromOutside("two");
+  };
+  TickAfter(900);
+  Store->OnPageFileWritten = nullptr;
+  EXPECT_EQ(Page(), "one\r\n");
+  EXPECT_EQ(Checking.DesktopText(), "two");
+  TickAfter(900);
+  EXPECT_EQ(Page(), "two\r\n");
+  EXPECT_EQ(All(Titles), (V{"copied", "Notes", "one"}));
+}
+
 }  // namespace

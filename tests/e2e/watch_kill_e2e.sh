@@ -81,8 +81,8 @@ got="$(reachable | sort | tr '\n' ,)"
 [ "$got" = "page 1,page 2,page 3,page 4," ] || fail "after a kill between captures: $got"
 
 # ---- killed during captures, at a different moment each time: nothing lost. A text the
-# kill came before was not taken then, but it is still on the clipboard, so the next start's
-# watch may take it; one that a start found must be found ever after ----
+# kill came before it was stored stays on the clipboard, so the next start's watch takes it;
+# one that a start found must be found ever after ----
 want="$(printf 'page %s\n' 1 2 3 4)"
 pending=""
 for delay in 0 0.05 0.1 0.2 0.4; do
@@ -106,7 +106,13 @@ for delay in 0 0.05 0.1 0.2 0.4; do
   still=""
   while IFS= read -r p; do
     [ -n "$p" ] || continue
-    if grep -qxF "$p" <<<"$got"; then want="$want"$'\n'"$p"; else still="$still$p"$'\n'; fi
+    if grep -qxF "$p" <<<"$got"; then
+      want="$want"$'\n'"$p"
+    elif [ "$p" != "during $delay" ]; then
+      fail "'$p' was neither stored nor left on the clipboard for this start"
+    else
+      still="$still$p"$'\n'
+    fi
   done <<<"during $delay"$'\n'"$pending"
   pending="$still"
 done
