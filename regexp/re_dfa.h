@@ -17,6 +17,14 @@ inline constexpr long long REMaxDFAWork = 50'000'000;
 // The same for the memory the state sets take, which grows with the NFA of a long pattern.
 inline constexpr size_t REMaxDFASetBytes = size_t(64) << 20;
 
+// How far one subset construction may go: states made, NFA transitions looked at, and the
+// bytes the state sets take.
+struct TREDFABudget {
+  int MaxStates;
+  long long MaxWork;
+  size_t MaxSetBytes;
+};
+
 // A set of NFA state numbers as a bit vector: state n is bit n mod 8 of byte n div 8.
 class TRE_NFAStateSet {
  public:
@@ -73,6 +81,8 @@ class TRE_DFA {
   // Subset construction and the sort of every state's transitions. Raises ERegExpParser
   // with REMsgTooComplex when the automaton would grow beyond MaxStates.
   void Run(int MaxStates = REMaxDFAStates);
+  // The same within Budget; false (and a DFA not to be used) when the budget ran out.
+  bool RunWithin(const TREDFABudget& Budget);
 
   TREDFAState* StartState() const { return FStartState; }
   bool RegExpHasLHead() const { return FRegExpHasLHead; }
@@ -86,7 +96,7 @@ class TRE_DFA {
 
  private:
   void EpsilonClosure(TRE_NFAStateSet& Set) const;
-  void Convert(int MaxStates);
+  bool Convert(const TREDFABudget& Budget);
   TREDFAState* Register(std::unique_ptr<TRE_NFAStateSet> Set);
   void SortTransitions();
   static TREDFATransition* MergeSort(TREDFATransition* List);

@@ -20,6 +20,21 @@ void TRE_NFA::AddTransition(int From, int To, uint16_t Lo, uint16_t Hi) {
 }
 
 void TRE_NFA::Run() {
+  try {
+    Generate();
+  } catch (const ERegExpParser&) {
+    // Nested "+" doubled the automaton beyond its bounds: build it once more with one copy
+    // of each "+" operand. The strings it spells are the same.
+    if (FCompactPlus) throw;
+    FCompactPlus = true;
+    Generate();
+  }
+}
+
+void TRE_NFA::Generate() {
+  FStateList.clear();
+  FTransitionCount = 0;
+  FRegExpHasLHead = FRegExpHasLTail = false;
   FEntryState = NumberNode();
   FExitState = NumberNode();
   GenerateStateList(FParser->ParseTree().Root(), FEntryState, FExitState);
@@ -31,6 +46,7 @@ void TRE_NFA::GenerateStateList(TRENode* Root, int Entry, int Exit) {
   struct TTask {
     TRENode* Node;  // nullptr: finish the closure with the states C, D and exit X
     int E, X, C, D;
+    bool Plus = false;  // finish a compact "+": the loop and the way out both leave D
   };
   std::vector<TTask> Stack{{Root, Entry, Exit, 0, 0}};
   while (!Stack.empty()) {
@@ -38,7 +54,7 @@ void TRE_NFA::GenerateStateList(TRENode* Root, int Entry, int Exit) {
     Stack.pop_back();
     if (!T.Node) {
       AddTransition(T.D, T.C, REEpsilonCode, REEpsilonCode);
-      AddTransition(T.C, T.X, REEpsilonCode, REEpsilonCode);
+      AddTransition(T.Plus ? T.D : T.C, T.X, REEpsilonCode, REEpsilonCode);
       continue;
     }
     TRENode* N = T.Node;
@@ -61,6 +77,15 @@ void TRE_NFA::GenerateStateList(TRENode* Root, int Entry, int Exit) {
         }
         break;
       case reop_Concat: {
+        if (FCompactPlus && N->Right->Kind == reop_Closure && N->Right->Left == N->Left) {
+          // p+ as p followed by a loop back over the same copy of p.
+          const int C = NumberNode();
+          const int D = NumberNode();
+          AddTransition(T.E, C, REEpsilonCode, REEpsilonCode);
+          Stack.push_back({nullptr, 0, T.X, C, D, true});
+          Stack.push_back({N->Left, C, D, 0, 0});
+          break;
+        }
         const int M = NumberNode();
         Stack.push_back({N->Right, M, T.X, 0, 0});
         Stack.push_back({N->Left, T.E, M, 0, 0});

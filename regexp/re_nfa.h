@@ -30,7 +30,10 @@ class TRE_NFA {
   TRE_NFA(const TRE_NFA&) = delete;
   TRE_NFA& operator=(const TRE_NFA&) = delete;
 
+  // Builds the automaton. When nested "+" would pass the bounds above, the operand of each
+  // "+" is generated once and looped over instead of twice.
   void Run();
+  bool CompactPlus() const { return FCompactPlus; }
 
   int StateCount() const { return static_cast<int>(FStateList.size()); }
   // State N's transitions, the most recently added first.
@@ -46,6 +49,7 @@ class TRE_NFA {
   std::string Dump() const;
 
  private:
+  void Generate();
   int NumberNode();
   void AddTransition(int From, int To, uint16_t Lo, uint16_t Hi);
   void GenerateStateList(TRENode* Node, int Entry, int Exit);
@@ -58,6 +62,7 @@ class TRE_NFA {
   bool FRegExpHasLHead = false;
   bool FRegExpHasLTail = false;
   int FTransitionCount = 0;
+  bool FCompactPlus = false;
   uint16_t FLHeadCode;
   uint16_t FLTailCode;
 };
