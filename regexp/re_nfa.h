@@ -30,7 +30,7 @@ class TRE_NFA {
   TRE_NFA(const TRE_NFA&) = delete;
   TRE_NFA& operator=(const TRE_NFA&) = delete;
 
-  // Builds the automaton. When nested "+" would pass the bounds above, the operand of each
+  // Builds the automaton. When nested "+" would make it much larger, the operand of each
   // "+" is generated once and looped over instead of twice.
   void Run();
   bool CompactPlus() const { return FCompactPlus; }
@@ -49,7 +49,6 @@ class TRE_NFA {
   std::string Dump() const;
 
  private:
-  void Generate();
   int NumberNode();
   void AddTransition(int From, int To, uint16_t Lo, uint16_t Hi);
   void GenerateStateList(TRENode* Node, int Entry, int Exit);
