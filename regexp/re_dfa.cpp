@@ -104,6 +104,9 @@ bool TRE_DFA::Convert(const TREDFABudget& Budget) {
         }
       }
     });
+    // Each transition made costs a set to close, hash and compare: far more than looking at
+    // one NFA transition, and growing with the set's size.
+    Work += static_cast<long long>(Reachable.size()) * (100 + From.Capacity() / 2);
     if (Work > Budget.MaxWork) return false;
     for (auto R = Reachable.rbegin(); R != Reachable.rend(); ++R) {
       EpsilonClosure(*R->Set);

@@ -12,7 +12,8 @@
 // The subset construction stops here; beyond it the pattern is refused as too complex, so a
 // pattern whose DFA would explode neither exhausts memory nor hangs.
 inline constexpr int REMaxDFAStates = 10000;
-// And for the work of expanding states: NFA transitions looked at in all.
+// And for the work of expanding states: NFA transitions looked at in all, and the sets of
+// the DFA transitions made, weighted by their size.
 inline constexpr long long REMaxDFAWork = 50'000'000;
 // The same for the memory the state sets take, which grows with the NFA of a long pattern.
 inline constexpr size_t REMaxDFASetBytes = size_t(64) << 20;

@@ -283,7 +283,9 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
         Candidates.push_back(T->Lo);
   std::vector<uint8_t> Seen(FStateCount);
   std::vector<int> Stack;
+  long long Work = 0;
   for (uint16_t Code : Candidates) {
+    if (Work > REMaxRequiredWork) return;
     std::fill(Seen.begin(), Seen.end(), 0);
     Stack.assign(1, FStart);
     Seen[FStart] = 1;
@@ -293,6 +295,7 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
       Stack.pop_back();
       Reached = State->Accepted;
       for (const TREDFATransition* T = State->Next; T; T = T->Next) {
+        ++Work;
         if (T->Lo == Code && T->Hi == Code) continue;
         if (!Seen[T->TransitTo->Index]) {
           Seen[T->TransitTo->Index] = 1;

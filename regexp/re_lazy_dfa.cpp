@@ -90,7 +90,9 @@ uint16_t TRELazyNFA::RequiredCode() const {
   const int Count = StateCount();
   std::vector<uint8_t> Seen(static_cast<size_t>(Count));
   std::vector<int> Stack;
+  long long Work = 0;
   for (int K : Candidates) {
+    if (Work > REMaxRequiredWork) break;
     std::fill(Seen.begin(), Seen.end(), 0);
     Stack.assign(1, FEntry);
     Seen[FEntry] = 1;
@@ -105,6 +107,7 @@ uint16_t TRELazyNFA::RequiredCode() const {
           Stack.push_back(T);
         }
       };
+      Work += EdgesEnd(N) - EdgesBegin(N);
       for (const TEdge* E = EdgesBegin(N); E != EdgesEnd(N); ++E)
         if (E->Class != K) Visit(E->Target);
       for (int E = FEpsStart[N]; E < FEpsStart[N + 1]; ++E) Visit(FEps[E]);

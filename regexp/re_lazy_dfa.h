@@ -73,6 +73,10 @@ class TRELazyNFA {
   std::vector<int> FStartSet;
 };
 
+// The search for a character every match contains is only a shortcut: it gives up after
+// looking at this many transitions, so that it never costs much of a compilation.
+inline constexpr long long REMaxRequiredWork = 300'000;
+
 // The bytes one on-demand DFA's cache may take before it is dropped.
 inline constexpr size_t RELazyCacheBytes = size_t(8) << 20;
 

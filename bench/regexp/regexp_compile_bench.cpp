@@ -178,6 +178,16 @@ int main(int argc, char** argv) {
     Patterns.push_back(
         {"fuzzy (alternation)*x.{12}", "(" + Alt + ")*x" + std::string(12, '.'), true});
   }
+  {
+    // Many distinct characters between dots: every "." splits into a piece per character.
+    std::string Dots, FuzzyDots;
+    for (int I = 0; I < 330; ++I) Dots += CharCodeToStr(static_cast<uint16_t>(0x889F + I)) + ".";
+    for (int I = 0; I < 200; ++I)
+      FuzzyDots += CharCodeToStr(static_cast<uint16_t>(0x82A0 + I % 80)) + "." +
+                   std::string(1, static_cast<char>('a' + I % 26));
+    Patterns.push_back({"330 kanji, each before a dot", Dots.substr(0, 1000), false});
+    Patterns.push_back({"fuzzy kana, dot, letter x200", FuzzyDots.substr(0, 800), true});
+  }
   std::printf("%zu patterns under 1 KB\n", Patterns.size());
 
   struct TRow {
