@@ -9,8 +9,9 @@
 
 #include "regexp/re_nfa.h"
 
-// The subset construction stops here; beyond it the pattern is refused as too complex, so a
-// pattern whose DFA would explode neither exhausts memory nor hangs.
+// Run, the whole construction on its own, stops here and refuses the pattern as too complex,
+// so that a DFA that would explode neither exhausts memory nor hangs. The components never
+// get that far: past a much smaller budget they match through a DFA made on demand.
 inline constexpr int REMaxDFAStates = 10000;
 // And for the work of expanding states: NFA transitions looked at in all, and the sets of
 // the DFA transitions made, weighted by their size.

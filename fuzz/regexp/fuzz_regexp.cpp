@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     B.SetUseSynonymDic((Flags & 4) != 0);
     B.SetUseFuzzyCharDic((Flags & 2) != 0);
     B.SetRegExp(Pattern);
-    Require(B.CurrentOnDemand());
+    // Only the empty pattern, compiled with the component, stays in advance.
+    Require(B.CurrentOnDemand() || B.CurrentIndex() == 0);
     int S = -1, L = -1;
     Require(B.Match(Text, S, L) == Found && S == MatchStart && L == MatchLength);
   }
