@@ -127,6 +127,7 @@ TRE_LazyDFA::TRE_LazyDFA(const TRELazyNFA& NFA, bool Unanchored, size_t MaxBytes
     : FNFA(NFA), FUnanchored(Unanchored), FMaxBytes(MaxBytes) {
   FTable.ClassCount = NFA.ClassCount();
   FMark.assign(size_t(NFA.StateCount()), 0);
+  FMaxForwardSet = 64 * std::max<size_t>(8, NFA.StartSet().size());
   Reset();
 }
 
@@ -169,6 +170,9 @@ int TRE_LazyDFA::Fill(int S, int K) {
   Move(S, K, Set);
   const size_t Slot = size_t(S) * FTable.ClassCount + K;
   if (Set.empty() && !FUnanchored) return FTable.Next[Slot] = TREStepTable::Dead;
+  // Too many walks alive at once (a long literal over text that repeats its start): the
+  // forward pass would cost more than walking from each start, so it says Dead.
+  if (FUnanchored && Set.size() > FMaxForwardSet) return FTable.Next[Slot] = TREStepTable::Dead;
   auto Found = FIds.find(Set);
   if (Found != FIds.end()) return FTable.Next[Slot] = Found->second;
   const size_t Cost = FTable.ClassCount * sizeof(int32_t) + Set.size() * sizeof(int) * 2 + 64;

@@ -85,7 +85,8 @@ class TRE_LazyDFA {
   // Anchored, the states are those of the walk from one start position: the start is the
   // closure of the entry, and the empty set is no state (Dead). Unanchored, every step also
   // starts a new walk at the character read: this is the forward pass over all start
-  // positions, whose start (state 0) is the empty set of walks.
+  // positions, whose start (state 0) is the empty set of walks; where too many walks are
+  // alive at once for it to pay, its transition is Dead, and the search walks per start.
   TRE_LazyDFA(const TRELazyNFA& NFA, bool Unanchored, size_t MaxBytes = RELazyCacheBytes);
   TRE_LazyDFA(const TRE_LazyDFA&) = delete;
   TRE_LazyDFA& operator=(const TRE_LazyDFA&) = delete;
@@ -124,6 +125,7 @@ class TRE_LazyDFA {
   const TRELazyNFA& FNFA;
   bool FUnanchored;
   size_t FMaxBytes;
+  size_t FMaxForwardSet = 0;
   size_t FBytes = 0;
   int FGeneration = 0;
   TREStepTable FTable;
