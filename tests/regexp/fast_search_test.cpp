@@ -209,6 +209,25 @@ TEST(FastSearchTest, FuzzyAlternationsOnDemand) {
   }
 }
 
+TEST(FastSearchTest, LongLiteralOverTextThatRepeatsItsStart) {
+  // Hundreds of walks stay alive at once here, so the forward pass gives way to the walks
+  // from each start; built in advance and on demand alike.
+  std::string Literal;
+  for (int I = 0; I < 400; ++I) Literal += "abc";
+  std::string Text;
+  for (int I = 0; I < 1000; ++I) Text += "abc";
+  TAWKStr Eager, OnDemand;
+  OnDemand.SetDFABudget({0, 0, 0});
+  for (TAWKStr* A : {&Eager, &OnDemand}) {
+    A->SetRegExp(Literal + "d");
+    int S = 0, L = 0;
+    EXPECT_EQ(A->Match(Text + Literal + "d", S, L), 3001);
+    EXPECT_EQ(L, 1201);
+    EXPECT_EQ(A->Match(Text + Literal + "e", S, L), 0);
+  }
+  EXPECT_TRUE(OnDemand.CurrentOnDemand());
+}
+
 TEST(FastSearchTest, PrefilterKeepsCharacterBoundaries) {
   // 表 is 0x95 0x5C and ソ is 0x83 0x5C: the backslash inside them is no match, and the
   // 0x83 inside 0x82 0x83 (ペ... ) is not the start of a katakana.
