@@ -178,8 +178,8 @@ void Measure(const TWorkload& W, const char* TextName, const std::string& Text) 
   if (W.Literal)
     std::printf("  memmem %7.1f MB/s (%ld)  ours/memmem time %4.2fx", MB / TMem, Mem, TOurs / TMem);
   // The forward-pass automaton grows as the text needs it: its size after the runs.
-  std::printf("  DFA %d states, forward pass %d\n", A.CurrentDFA()->StateCount(),
-              A.SearchAutomatonStates());
+  std::printf("  DFA %d states, forward pass %d\n",
+              A.CurrentDFA() ? A.CurrentDFA()->StateCount() : -1, A.SearchAutomatonStates());
   std::printf(
       "%-22s %-8s on demand: %8ld matches (%s)  %7.1f MB/s  onig/on-demand time %5.2f  "
       "on-demand/eager time %5.2f  forward pass %d states\n",
@@ -327,7 +327,7 @@ int main(int argc, char** argv) {
       const double Ms = std::chrono::duration<double, std::milli>(TClock::now() - T0).count();
       if (First < 0) First = Ms;
       Best = std::min(Best, Ms);
-      States = A.CurrentDFA()->StateCount();
+      States = A.CurrentDFA() ? A.CurrentDFA()->StateCount() : -1;  // -1: on demand
     }
     std::printf(
         "20-character fuzzy pattern %s: compiles in %.2f ms (first %.2f ms), DFA %d states\n", U,
