@@ -312,6 +312,17 @@ int main(int argc, char** argv) {
   for (const auto& W : Workloads)
     if (Picked(W)) MeasurePages(W, Pages);
 
+  // A pattern whose DFA is too large to build in advance (a closure before a counted tail),
+  // so both of our columns are on demand; on the mixed text only, whose short lines keep the
+  // peer's backtracking over ".*" bounded.
+  // (Our patterns have no counted repeats: the twelve dots are written out.)
+  const TWorkload Huge{"東.*京.{12}語 on demand", J("東.*京") + std::string(12, '.') + J("語"),
+                       J("東[^\\r\\n]*京[^\\r\\n]{12}語"), false, false};
+  if (Picked(Huge)) {
+    Measure(Huge, "mixed", Mixed);
+    MeasurePages(Huge, Pages);
+  }
+
   // Compile time of 20-character fuzzy patterns, without the cache's help: the first
   // compilation of the run and the best of twenty.
   for (const char* U :
