@@ -203,6 +203,8 @@ TEST(AWKStrTest, HostilePatternsRaiseParserErrors) {
     const char* Message;
   } Cases[] = {
       {std::string(10000, '('), REMsgNestingTooDeep},
+      // Only a pattern of hundreds of kilobytes still makes too large an automaton.
+      {std::string(300000, 'a'), REMsgTooComplex},
       {"a\\xFFFD", REMsgReservedCode},
       {"[\\xFFFE-\\xFFFF]", REMsgReservedCode},
   };
