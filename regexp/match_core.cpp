@@ -52,6 +52,7 @@ const char* TMatchCORE::MatchAtLineHead(const char* P, const TREDFAState* State)
 
 void TMatchCORE::SearchPlainReference(const char* Text, const char*& Start,
                                       const char*& End) const {
+  if (CurrentOnDemand()) return SearchPlain(Text, Start, End);
   Start = End = nullptr;
   const TREDFAState* StartState = CurrentDFA()->StartState();
   if (*Text == 0) {
@@ -78,6 +79,7 @@ void TMatchCORE::SearchPlainReference(const char* Text, const char*& Start,
 
 void TMatchCORE::SearchAnchoredReference(const char* Text, const char*& Start,
                                          const char*& End) const {
+  if (CurrentOnDemand()) return SearchAnchored(Text, Start, End);
   Start = Text;
   End = MatchAtLineHead(Text, CurrentDFA()->StartState());
   if (End) return;
@@ -108,7 +110,9 @@ void TMatchCORE::SearchLinesReference(const char* Text, const char*& Start,
 }
 
 void TMatchCORE::SearchPlain(const char* Text, const char*& Start, const char*& End) const {
-  if (FAccelerated) {
+  // A pattern matched on demand has no DFA built in advance to walk: its only searches are
+  // those of the tables.
+  if (FAccelerated || CurrentOnDemand()) {
     TREFastMatcher& Fast = CurrentFastMatcher();
     if (Fast.Usable()) {
       Fast.SearchPlain(Text, Start, End);
@@ -119,7 +123,7 @@ void TMatchCORE::SearchPlain(const char* Text, const char*& Start, const char*& 
 }
 
 void TMatchCORE::SearchAnchored(const char* Text, const char*& Start, const char*& End) const {
-  if (FAccelerated) {
+  if (FAccelerated || CurrentOnDemand()) {
     TREFastMatcher& Fast = CurrentFastMatcher();
     if (Fast.Usable()) {
       Fast.SearchAnchored(Text, FLineSeparator == mcls_CRLF ? 13 : 10, Start, End);
@@ -130,7 +134,17 @@ void TMatchCORE::SearchAnchored(const char* Text, const char*& Start, const char
 }
 
 void TMatchCORE::SearchLines(const char* Text, const char*& Start, const char*& End) const {
+  if (CurrentOnDemand()) {
+    // The tables do the anchored search as a whole; with the head of the text tried first,
+    // which SearchAnchored has always done before it comes here.
+    SearchAnchored(Text, Start, End);
+    return;
+  }
   SearchLinesReference(Text, Start, End);
 }
 
 int TMatchCORE::SearchAutomatonStates() const { return CurrentFastMatcher().SearchStateCount(); }
+
+int TMatchCORE::OnDemandCacheResets() const {
+  return CurrentOnDemand() ? CurrentFastMatcher().CacheResets() : 0;
+}

@@ -31,6 +31,9 @@ class TMatchCORE : public TRegularExpression {
   void SearchAnchored(const char* Text, const char*& Start, const char*& End) const;
   void SearchLines(const char* Text, const char*& Start, const char*& End) const;
 
+  // For a pattern matched on demand (no DFA built in advance) the three searches above, and
+  // the two below, all run on the on-demand tables; SearchLines then tries the head of the
+  // text too.
   // The per-start walks exactly as described above, without the prefilter and tables that
   // make the searches fast; the tests hold the fast searches to these.
   void SearchPlainReference(const char* Text, const char*& Start, const char*& End) const;
@@ -41,6 +44,9 @@ class TMatchCORE : public TRegularExpression {
   void SetAccelerated(bool Value) { FAccelerated = Value; }
   // States of the fast search's forward-pass automaton made so far for the current pattern.
   int SearchAutomatonStates() const;
+  // Times the caches of the on-demand DFAs were dropped for the current pattern (0 for a
+  // DFA built in advance).
+  int OnDemandCacheResets() const;
 
  private:
   void SearchLinesReference(const char* Text, const char*& Start, const char*& End) const;

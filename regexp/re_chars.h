@@ -33,6 +33,14 @@ inline constexpr uint16_t RELTailCode = 0xFFFE;
 inline constexpr uint16_t REEpsilonCode = 0xFFFF;
 inline bool IsReservedCharCode(uint16_t Code) { return Code >= RELHeadCode; }
 
+// Can a text produce this code? A lead byte alone only at the very end, a pair only with a
+// lead byte first and a non-zero second byte.
+inline bool IsTextCode(uint16_t Code) {
+  if (Code == 0) return false;
+  if (Code < 0x100) return !IsDBCSLeadByte(static_cast<unsigned char>(Code));
+  return IsDBCSLeadByte(static_cast<unsigned char>(Code >> 8)) && (Code & 0xFF) != 0;
+}
+
 // The character at 1-based Index (a byte, or lead*256+trail), moving Index past it. Gives 0
 // and leaves Index alone outside the text. A lead byte as the last byte raises REMsgBadDBCS.
 uint16_t GetChar(const std::string& Text, int& Index);

@@ -22,11 +22,18 @@ TRE_DFA::TRE_DFA(TRE_NFA* NFA) : FNFA(NFA), FIndex(std::make_unique<TIndex>()) {
 TRE_DFA::~TRE_DFA() = default;
 
 void TRE_DFA::Run(int MaxStates) {
+  // The refusal names no position: it is the pattern as a whole that is too complex.
+  if (!RunWithin(TREDFABudget{MaxStates, REMaxDFAWork, REMaxDFASetBytes}))
+    throw ERegExpParser(REMsgTooComplex, 0);
+}
+
+bool TRE_DFA::RunWithin(const TREDFABudget& Budget) {
   FRegExpHasLHead = FNFA->RegExpHasLHead();
   FRegExpHasLTail = FNFA->RegExpHasLTail();
-  Convert(MaxStates);
-  SortTransitions();
+  const bool Done = Convert(Budget);
+  if (Done) SortTransitions();
   FIndex.reset();  // only needed while building
+  return Done;
 }
 
 void TRE_DFA::EpsilonClosure(TRE_NFAStateSet& Set) const {
@@ -59,7 +66,7 @@ TREDFAState* TRE_DFA::Register(std::unique_ptr<TRE_NFAStateSet> Set) {
   return Result;
 }
 
-void TRE_DFA::Convert(int MaxStates) {
+bool TRE_DFA::Convert(const TREDFABudget& Budget) {
   const int NFACount = FNFA->StateCount();
   auto Start = std::make_unique<TRE_NFAStateSet>(NFACount);
   Start->Include(FNFA->EntryState());
@@ -97,19 +104,22 @@ void TRE_DFA::Convert(int MaxStates) {
         }
       }
     });
-    if (Work > REMaxDFAWork) throw ERegExpParser(REMsgTooComplex, 0);
+    // Each transition made costs a set to close, hash and compare: far more than looking at
+    // one NFA transition, and growing with the set's size.
+    Work += static_cast<long long>(Reachable.size()) * (100 + From.Capacity() / 2);
+    if (Work > Budget.MaxWork) return false;
     for (auto R = Reachable.rbegin(); R != Reachable.rend(); ++R) {
       EpsilonClosure(*R->Set);
       TREDFAState* Target = Register(std::move(R->Set));
-      // The refusal names no position: it is the pattern as a whole that is too complex.
-      if (static_cast<int>(FStateList.size()) > MaxStates ||
-          FStateList.size() * size_t(Target->StateSet->Capacity()) > REMaxDFASetBytes)
-        throw ERegExpParser(REMsgTooComplex, 0);
+      if (static_cast<int>(FStateList.size()) > Budget.MaxStates ||
+          FStateList.size() * size_t(Target->StateSet->Capacity()) > Budget.MaxSetBytes)
+        return false;
       State = FStateList[Q].get();
       auto* Tr = new TREDFATransition{R->Lo, R->Hi, Target, State->Next};
       State->Next = Tr;
     }
   }
+  return true;
 }
 
 TREDFATransition* TRE_DFA::MergeSort(TREDFATransition* List) {

@@ -9,13 +9,23 @@
 
 #include "regexp/re_nfa.h"
 
-// The subset construction stops here; beyond it the pattern is refused as too complex, so a
-// pattern whose DFA would explode neither exhausts memory nor hangs.
+// Run, the whole construction on its own, stops here and refuses the pattern as too complex,
+// so that a DFA that would explode neither exhausts memory nor hangs. The components never
+// get that far: past a much smaller budget they match through a DFA made on demand.
 inline constexpr int REMaxDFAStates = 10000;
-// And for the work of expanding states: NFA transitions looked at in all.
+// And for the work of expanding states: NFA transitions looked at in all, and the sets of
+// the DFA transitions made, weighted by their size.
 inline constexpr long long REMaxDFAWork = 50'000'000;
 // The same for the memory the state sets take, which grows with the NFA of a long pattern.
 inline constexpr size_t REMaxDFASetBytes = size_t(64) << 20;
+
+// How far one subset construction may go: states made, NFA transitions looked at, and the
+// bytes the state sets take.
+struct TREDFABudget {
+  int MaxStates;
+  long long MaxWork;
+  size_t MaxSetBytes;
+};
 
 // A set of NFA state numbers as a bit vector: state n is bit n mod 8 of byte n div 8.
 class TRE_NFAStateSet {
@@ -73,6 +83,8 @@ class TRE_DFA {
   // Subset construction and the sort of every state's transitions. Raises ERegExpParser
   // with REMsgTooComplex when the automaton would grow beyond MaxStates.
   void Run(int MaxStates = REMaxDFAStates);
+  // The same within Budget; false (and a DFA not to be used) when the budget ran out.
+  bool RunWithin(const TREDFABudget& Budget);
 
   TREDFAState* StartState() const { return FStartState; }
   bool RegExpHasLHead() const { return FRegExpHasLHead; }
@@ -86,7 +98,7 @@ class TRE_DFA {
 
  private:
   void EpsilonClosure(TRE_NFAStateSet& Set) const;
-  void Convert(int MaxStates);
+  bool Convert(const TREDFABudget& Budget);
   TREDFAState* Register(std::unique_ptr<TRE_NFAStateSet> Set);
   void SortTransitions();
   static TREDFATransition* MergeSort(TREDFATransition* List);

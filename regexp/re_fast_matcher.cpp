@@ -28,14 +28,6 @@ constexpr int MaxExitBytes = 160;
 
 inline bool IsLead(unsigned char B) { return IsDBCSLeadByte(B); }
 
-// Can a text produce this code? A lead byte alone only at the very end, a pair only with a
-// lead byte first and a non-zero second byte.
-bool IsTextCode(uint16_t Code) {
-  if (Code == 0) return false;
-  if (Code < 0x100) return !IsLead(static_cast<unsigned char>(Code));
-  return IsLead(static_cast<unsigned char>(Code >> 8)) && (Code & 0xFF) != 0;
-}
-
 // Whether Y (found by scanning from the boundary Anchor) starts a character: the position
 // after any non-lead byte is a boundary, and from there lead bytes pair up.
 inline bool IsBoundary(const unsigned char* Anchor, const unsigned char* Y) {
@@ -93,29 +85,15 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
   FClassCount = Class + 1;
   if (size_t(FClassCount) * size_t(FStateCount) > MaxTableEntries) return;
 
-  FNext.assign(size_t(FClassCount) * size_t(FStateCount), -1);
-  FAccepted.resize(FStateCount);
+  FEager.ClassCount = FClassCount;
+  FEager.Next.assign(size_t(FClassCount) * size_t(FStateCount), TREStepTable::Dead);
+  FEager.Accepted.resize(FStateCount);
   for (int S = 0; S < FStateCount; ++S) {
     const TREDFAState* State = DFA.State(S);
-    FAccepted[S] = State->Accepted;
+    FEager.Accepted[S] = State->Accepted;
     for (const TREDFATransition* T = State->Next; T; T = T->Next)
       for (int K = FClassOf[T->Lo]; K <= FClassOf[T->Hi]; ++K)
-        FNext[size_t(S) * FClassCount + K] = T->TransitTo->Index;
-  }
-  FHeadClass = FClassOf[RELHeadCode];
-  FTailClass = FClassOf[RELTailCode];
-
-  // The first bytes of matches: a single byte, or the first byte of a pair (or a lead byte
-  // read alone at the end).
-  for (int B = 1; B < 256; ++B) {
-    bool Can = Step(FStart, FClassOf[B]) >= 0;
-    if (!Can && IsLead(static_cast<unsigned char>(B)))
-      for (int T = 1; T < 256 && !Can; ++T) Can = Step(FStart, FClassOf[(B << 8) | T]) >= 0;
-    FFirst[B] = Can;
-    if (Can) {
-      ++FFirstCount;
-      FFirstByte = static_cast<unsigned char>(B);
-    }
+        FEager.Next[size_t(S) * FClassCount + K] = T->TransitTo->Index;
   }
 
   // The literal prefix: while the walk has exactly one way on, every match spells it.
@@ -128,10 +106,62 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
 
   FindRequired(DFA);
 
+  FEagerSearch.ClassCount = FClassCount;
   FSearchSets.emplace_back();
   FSearchIndex.emplace(std::vector<int>(), 0);
-  FSearchNext.assign(FClassCount, -2);
-  FSearchAccepted.push_back(0);
+  FEagerSearch.Next.assign(FClassCount, TREStepTable::Unknown);
+  FEagerSearch.Accepted.push_back(0);
+  std::vector<uint8_t> StartLive(static_cast<size_t>(FClassCount));
+  for (int K = 0; K < FClassCount; ++K) StartLive[K] = CanStep(FStart, K);
+  Finish(StartLive);
+}
+
+TREFastMatcher::TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes)
+    : FLazyWalks(std::make_unique<TRE_LazyDFA>(NFA, false, CacheBytes)),
+      FLazyForward(std::make_unique<TRE_LazyDFA>(NFA, true, CacheBytes)) {
+  FTable = &FLazyWalks->Table();
+  FSearchTable = &FLazyForward->Table();
+  FStart = TRE_LazyDFA::Start;
+  FHasLHead = NFA.HasLHead();
+  FHasLTail = NFA.HasLTail();
+  FClassOf = NFA.ClassOf();
+  FClassCount = NFA.ClassCount();
+
+  // The literal prefix, as above: while one class of one code leads on.
+  for (int S = FStart; S >= 0 && !Accepted(S) && FPrefix.size() < 64;) {
+    const std::vector<uint8_t> Live = FLazyWalks->LiveClasses(S);
+    if (std::count(Live.begin(), Live.end(), 1) != 1) break;
+    const int K = static_cast<int>(std::find(Live.begin(), Live.end(), 1) - Live.begin());
+    if (NFA.ClassLo(K) != NFA.ClassHi(K) || !IsTextCode(NFA.ClassLo(K))) break;
+    FPrefix += CharCodeToStr(NFA.ClassLo(K));
+    S = Step(S, K);
+  }
+  if (const uint16_t Code = NFA.RequiredCode()) FRequired = CharCodeToStr(Code);
+  Finish(FLazyWalks->LiveClasses(FStart));
+}
+
+TREFastMatcher::~TREFastMatcher() = default;
+
+void TREFastMatcher::Finish(const std::vector<uint8_t>& StartLive) {
+  FHeadClass = FClassOf[RELHeadCode];
+  FTailClass = FClassOf[RELTailCode];
+  // The first bytes of matches: a single byte, or the first byte of a pair (or a lead byte
+  // read alone at the end).
+  for (int B = 1; B < 256; ++B) {
+    bool Can = StartLive[FClassOf[B]];
+    if (!Can && IsLead(static_cast<unsigned char>(B)))
+      for (int T = 1; T < 256 && !Can; ++T) Can = StartLive[FClassOf[(B << 8) | T]];
+    FFirst[B] = Can;
+    if (Can) {
+      ++FFirstCount;
+      FFirstByte = static_cast<unsigned char>(B);
+    }
+  }
+  // When the start state can only take the line-head mark, a walk from inside a line dies
+  // at once.
+  FOnlyHead = !Accepted(FStart);
+  for (int K = 0; K < FClassCount && FOnlyHead; ++K)
+    if (K != FHeadClass && StartLive[K]) FOnlyHead = false;
   FUsable = true;
 }
 
@@ -152,7 +182,7 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
   int S = FStart;
   int Looped = 0;
   for (;;) {
-    if (FAccepted[S]) R = P;
+    if (Accepted(S)) R = P;
     if (!*P) break;
     uint16_t Code;
     const int T = Step(S, ReadClass(P, Code));
@@ -191,18 +221,19 @@ int TREFastMatcher::RegisterSearchSet(std::vector<int>&& Set) {
   auto It = FSearchIndex.find(Set);
   if (It != FSearchIndex.end()) return It->second;
   const int Id = static_cast<int>(FSearchSets.size());
-  bool Accepted = false;
-  for (int Q : Set) Accepted = Accepted || FAccepted[Q];
+  bool Any = false;
+  for (int Q : Set) Any = Any || Accepted(Q);
   FSearchIndex.emplace(Set, Id);
   FSearchSets.push_back(std::move(Set));
-  FSearchNext.resize(FSearchNext.size() + FClassCount, -2);
-  FSearchAccepted.push_back(Accepted);
+  FEagerSearch.Next.resize(FEagerSearch.Next.size() + FClassCount, TREStepTable::Unknown);
+  FEagerSearch.Accepted.push_back(Any);
   return Id;
 }
 
 int TREFastMatcher::SearchStep(int S, int Class) {
+  if (FLazyForward) return FLazyForward->Step(S, Class);
   const size_t Slot = size_t(S) * FClassCount + Class;
-  if (FSearchNext[Slot] != -2) return FSearchNext[Slot];
+  if (FEagerSearch.Next[Slot] != TREStepTable::Unknown) return FEagerSearch.Next[Slot];
   // The walks alive before this character, and the one starting at it.
   std::vector<int> Next;
   for (int Q : FSearchSets[S])
@@ -211,18 +242,18 @@ int TREFastMatcher::SearchStep(int S, int Class) {
   std::sort(Next.begin(), Next.end());
   Next.erase(std::unique(Next.begin(), Next.end()), Next.end());
   if (Next.size() > MaxSearchSetSize) return -1;
-  if (FSearchSets.size() >= MaxSearchStates || FSearchNext.size() > MaxTableEntries) {
+  if (FSearchSets.size() >= MaxSearchStates || FEagerSearch.Next.size() > MaxTableEntries) {
     // Start the automaton afresh; the state just computed is all the search needs now.
     FSearchSets.resize(1);
     FSearchIndex.clear();
     FSearchIndex.emplace(std::vector<int>(), 0);
-    FSearchNext.assign(FClassCount, -2);
-    FSearchAccepted.resize(1);
+    FEagerSearch.Next.assign(FClassCount, TREStepTable::Unknown);
+    FEagerSearch.Accepted.resize(1);
     FSearchExits.clear();
     return RegisterSearchSet(std::move(Next));
   }
   const int Id = RegisterSearchSet(std::move(Next));
-  FSearchNext[Slot] = Id;
+  FEagerSearch.Next[Slot] = Id;
   return Id;
 }
 
@@ -252,7 +283,9 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
         Candidates.push_back(T->Lo);
   std::vector<uint8_t> Seen(FStateCount);
   std::vector<int> Stack;
+  long long Work = 0;
   for (uint16_t Code : Candidates) {
+    if (Work > REMaxRequiredWork) return;
     std::fill(Seen.begin(), Seen.end(), 0);
     Stack.assign(1, FStart);
     Seen[FStart] = 1;
@@ -262,6 +295,7 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
       Stack.pop_back();
       Reached = State->Accepted;
       for (const TREDFATransition* T = State->Next; T; T = T->Next) {
+        ++Work;
         if (T->Lo == Code && T->Hi == Code) continue;
         if (!Seen[T->TransitTo->Index]) {
           Seen[T->TransitTo->Index] = 1;
@@ -296,7 +330,7 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
   Start = End = nullptr;
   if (!MayMatch(Text)) return;
   const auto* P = reinterpret_cast<const unsigned char*>(Text);
-  if (FAccepted[FStart]) {
+  if (Accepted(FStart)) {
     // The empty match at the first position, made as long as it goes.
     Start = Text;
     End = reinterpret_cast<const char*>(WalkPlain(P));
@@ -314,13 +348,13 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
       if (!*P) return;  // no match ends anywhere after From
       uint16_t Code;
       const int Class = ReadClass(P, Code);
-      int T = FSearchNext[size_t(S) * FClassCount + Class];
+      int T = FSearchTable->Next[size_t(S) * FClassCount + Class];
       if (T < 0) T = SearchStep(S, Class);
       if (T < 0) {
         WalkFrom(From, Start, End);
         return;
       }
-      if (FSearchAccepted[T]) {
+      if (FSearchTable->Accepted[T]) {
         WalkFrom(From, Start, End);
         return;
       }
@@ -344,11 +378,11 @@ const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int St
   const unsigned char* R = nullptr;
   int Looped = 0;
   for (;;) {
-    if (FAccepted[State]) R = P;
+    if (Accepted(State)) R = P;
     const unsigned char* Before = P;
     uint16_t Code;
     const int Class = ReadClass(P, Code);
-    if ((Code == 0 || Code == Separator) && Step(State, FTailClass) >= 0) R = Before;
+    if ((Code == 0 || Code == Separator) && CanStep(State, FTailClass)) R = Before;
     if (Code == 0) break;
     const int T = Step(State, Class);
     if (T < 0) break;
@@ -382,11 +416,9 @@ void TREFastMatcher::SearchAnchored(const char* Text, uint16_t Separator, const 
   End = reinterpret_cast<const char*>(MatchAtLineHead(Base, FStart, Separator));
   if (End) return;
   Start = nullptr;
-  // When the start state can only take the line-head mark, a walk from inside a line dies
-  // at once: only the positions after LF need trying.
-  bool OnlyHead = !FAccepted[FStart];
-  for (int K = 0; K < FClassCount && OnlyHead; ++K)
-    if (K != FHeadClass && Step(FStart, K) >= 0) OnlyHead = false;
+  // When the start state can only take the line-head mark, only the positions after LF need
+  // trying.
+  const bool OnlyHead = FOnlyHead;
   const unsigned char* P = Base;
   const unsigned char* Anchor = Base;
   while (*P) {
@@ -415,7 +447,7 @@ void TREFastMatcher::SearchAnchored(const char* Text, uint16_t Separator, const 
     }
     P = NextChar(P);
   }
-  if (FHasLTail && Step(FStart, FTailClass) >= 0) {
+  if (FHasLTail && CanStep(FStart, FTailClass)) {
     Start = End = reinterpret_cast<const char*>(P);
   } else {
     End = nullptr;
@@ -444,22 +476,37 @@ const uint8_t* TREFastMatcher::MakeExits(std::vector<uint8_t>& Table,
 }
 
 const uint8_t* TREFastMatcher::StateExits(int State) {
-  if (FStateExits.empty()) FStateExits.resize(FStateCount);
+  if (FLazyWalks && FStateExitsGeneration != FLazyWalks->Generation()) {
+    FStateExits.clear();  // the tables belong to states of a cache since dropped
+    FStateExitsGeneration = FLazyWalks->Generation();
+  }
+  if (FStateExits.size() <= size_t(State)) FStateExits.resize(size_t(State) + 1);
   std::vector<uint8_t>& Table = FStateExits[State];
   if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
-  std::vector<uint8_t> Loops(FClassCount);
-  for (int K = 0; K < FClassCount; ++K) Loops[K] = Step(State, K) == State;
-  return MakeExits(Table, Loops, FClassOf);
+  return MakeExits(Table, LoopClasses(State, false), FClassOf);
 }
 
 const uint8_t* TREFastMatcher::SearchExits(int S) {
-  if (FSearchExits.size() < FSearchSets.size()) FSearchExits.resize(FSearchSets.size());
+  if (FLazyForward && FSearchExitsGeneration != FLazyForward->Generation()) {
+    FSearchExits.clear();
+    FSearchExitsGeneration = FLazyForward->Generation();
+  }
+  if (FSearchExits.size() <= size_t(S)) FSearchExits.resize(size_t(S) + 1);
   std::vector<uint8_t>& Table = FSearchExits[S];
   if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
+  return MakeExits(Table, LoopClasses(S, true), FClassOf);
+}
+
+std::vector<uint8_t> TREFastMatcher::LoopClasses(int State, bool Search) {
+  if (FLazyWalks) return (Search ? FLazyForward : FLazyWalks)->LoopClasses(State);
+  std::vector<uint8_t> Loops(FClassCount);
+  if (!Search) {
+    for (int K = 0; K < FClassCount; ++K) Loops[K] = Step(State, K) == State;
+    return Loops;
+  }
   // A class keeps S when the walks alive in S, and the one starting there, step into S's set
   // again; worked out on the DFA without making new states.
-  const std::vector<int>& Set = FSearchSets[S];
-  std::vector<uint8_t> Loops(FClassCount);
+  const std::vector<int>& Set = FSearchSets[State];
   std::vector<int> Next;
   for (int K = 0; K < FClassCount; ++K) {
     Next.clear();
@@ -470,7 +517,7 @@ const uint8_t* TREFastMatcher::SearchExits(int S) {
     Next.erase(std::unique(Next.begin(), Next.end()), Next.end());
     Loops[K] = Next == Set;
   }
-  return MakeExits(Table, Loops, FClassOf);
+  return Loops;
 }
 
 const unsigned char* TREFastMatcher::SkipLoop(const unsigned char* P, const uint8_t* Exits) {

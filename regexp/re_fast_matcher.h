@@ -2,19 +2,26 @@
 // walks (TMatchCORE's reference searches) in about one pass over the text: every character
 // code maps to a class, transitions are a dense table, a forward pass over all start
 // positions at once finds where the first match ends before any per-start walk, and a
-// first-character prefilter skips text where no match can start.
+// first-character prefilter skips text where no match can start. Made from an NFA instead,
+// the same searches run on DFAs made on demand (TRE_LazyDFA) for the walks and the forward
+// pass.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "regexp/re_dfa.h"
+#include "regexp/re_lazy_dfa.h"
 
 class TREFastMatcher {
  public:
   explicit TREFastMatcher(const TRE_DFA& DFA);
+  // On demand: NFA must outlive the matcher; each of the two DFAs keeps to CacheBytes.
+  TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes);
+  ~TREFastMatcher();
   TREFastMatcher(const TREFastMatcher&) = delete;
   TREFastMatcher& operator=(const TREFastMatcher&) = delete;
 
@@ -27,9 +34,16 @@ class TREFastMatcher {
   void SearchAnchored(const char* Text, uint16_t Separator, const char*& Start, const char*& End);
 
   int ClassCount() const { return FClassCount; }
-  int StateCount() const { return FStateCount; }
+  // States of the walks' DFA (made so far, when made on demand).
+  int StateCount() const { return FLazyWalks ? FLazyWalks->StateCount() : FStateCount; }
   // States of the forward-pass automaton made so far (it is built as the text needs it).
-  int SearchStateCount() const { return static_cast<int>(FSearchSets.size()); }
+  int SearchStateCount() const {
+    return FLazyForward ? FLazyForward->StateCount() : static_cast<int>(FSearchSets.size());
+  }
+  // Times the on-demand caches were dropped and begun afresh.
+  int CacheResets() const {
+    return FLazyWalks ? FLazyWalks->Generation() + FLazyForward->Generation() : 0;
+  }
   // The bytes every match starts with ("" when there is no such literal prefix).
   const std::string& Prefix() const { return FPrefix; }
   // The bytes of a character every match contains ("" when none was found).
@@ -38,7 +52,19 @@ class TREFastMatcher {
  private:
   // The next character's class; P moves past it. The terminator is never passed.
   int ReadClass(const unsigned char*& P, uint16_t& Code) const;
-  int Step(int State, int Class) const { return FNext[State * FClassCount + Class]; }
+  int Step(int State, int Class) {
+    const int T = FTable->Next[size_t(State) * FClassCount + Class];
+    return T == TREStepTable::Unknown ? FLazyWalks->Fill(State, Class) : T;
+  }
+  // Whether State has a transition on Class; never makes a state.
+  bool CanStep(int State, int Class) const {
+    const int T = FTable->Next[size_t(State) * FClassCount + Class];
+    return T == TREStepTable::Unknown ? FLazyWalks->CanStep(State, Class) : T >= 0;
+  }
+  bool Accepted(int State) const { return FTable->Accepted[State]; }
+  // What both constructors share once the walks' start is known: the first bytes, the
+  // search automaton.
+  void Finish(const std::vector<uint8_t>& StartLive);
   // Longest match from P in the plain sense (no line marks), or nullptr.
   const unsigned char* WalkPlain(const unsigned char* P);
   // The first position at or after P (a character boundary) where a match could start, or
@@ -46,6 +72,8 @@ class TREFastMatcher {
   const unsigned char* NextCandidate(const unsigned char* P) const;
   // Finds a character every match contains, for MayMatch.
   void FindRequired(const TRE_DFA& DFA);
+  // Whether each class keeps the walk (the forward pass when Search) in State.
+  std::vector<uint8_t> LoopClasses(int State, bool Search);
   // False when the text from P lacks the required character, so nothing can match there.
   bool MayMatch(const char* P) const;
   // The per-start walks from From (a boundary) on; true when one matched.
@@ -66,6 +94,7 @@ class TREFastMatcher {
   const unsigned char* MatchAtLineHead(const unsigned char* P, int State, uint16_t Separator);
 
   bool FUsable = false;
+  bool FOnlyHead = false;  // the start state takes nothing but the line-head mark
   int FClassCount = 0;
   int FStateCount = 0;
   int FStart = 0;
@@ -74,22 +103,28 @@ class TREFastMatcher {
   bool FHasLHead = false;
   bool FHasLTail = false;
   std::vector<uint16_t> FClassOf;  // 65536 entries: the class of each code
-  std::vector<int32_t> FNext;      // state * classes + class -> state, or -1
-  std::vector<uint8_t> FAccepted;
-  bool FFirst[256] = {};  // bytes at which a match can start
+  TREStepTable FEager;             // the walks' table, made whole from an eager DFA
+  const TREStepTable* FTable = &FEager;
+  std::unique_ptr<TRE_LazyDFA> FLazyWalks;    // on demand: the walks
+  std::unique_ptr<TRE_LazyDFA> FLazyForward;  // on demand: the forward pass
+  bool FFirst[256] = {};                      // bytes at which a match can start
   int FFirstCount = 0;
   unsigned char FFirstByte = 0;
   std::string FPrefix;
   std::string FRequired;
 
   // The forward pass: each state is the set of DFA states of the walks still alive (those
-  // started before the current position), made when first needed.
+  // started before the current position), made when first needed. Its table gives Dead
+  // (-1) where the search had better walk per start; state 0 has no walk alive.
   std::vector<std::vector<int>> FSearchSets;
   std::map<std::vector<int>, int> FSearchIndex;
-  std::vector<int32_t> FSearchNext;  // search state * classes + class -> state; -2 unknown
-  std::vector<uint8_t> FSearchAccepted;
+  TREStepTable FEagerSearch;
+  const TREStepTable* FSearchTable = &FEagerSearch;
   // Exit tables, made for a state once the walk has looped in it for a while; an empty
   // table is not made yet, a one-byte table means skipping does not pay.
   std::vector<std::vector<uint8_t>> FStateExits;
   std::vector<std::vector<uint8_t>> FSearchExits;
+  // The cache generations the exit tables belong to (on demand).
+  int FStateExitsGeneration = 0;
+  int FSearchExitsGeneration = 0;
 };

@@ -3,6 +3,8 @@
 #include "regexp/re_nfa.h"
 
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 TRE_NFA::TRE_NFA(TREParser* Parser, uint16_t LHeadCode, uint16_t LTailCode)
     : FParser(Parser), FLHeadCode(LHeadCode), FLTailCode(LTailCode) {}
@@ -19,7 +21,49 @@ void TRE_NFA::AddTransition(int From, int To, uint16_t Lo, uint16_t Hi) {
   FStateList[From].push_back(TRENFATransition{Lo, Hi, To});
 }
 
+namespace {
+
+bool IsPlus(const TRENode* N) {
+  return N->Kind == reop_Concat && N->Right->Kind == reop_Closure && N->Right->Left == N->Left;
+}
+
+// The states the automaton of Root takes with each "+" operand generated twice (Plain) and
+// once (Compact), counted over the DAG without walking every path.
+void CountStates(const TRENode* Root, double& Plain, double& Compact) {
+  std::unordered_map<const TRENode*, std::pair<double, double>> Count;
+  std::vector<std::pair<const TRENode*, bool>> Stack{{Root, false}};
+  while (!Stack.empty()) {
+    auto [N, Ready] = Stack.back();
+    Stack.pop_back();
+    if (Count.count(N)) continue;
+    const bool Inner = N->Kind == reop_Concat || N->Kind == reop_Union || N->Kind == reop_Closure;
+    if (!Inner) {
+      Count[N] = {0, 0};
+      continue;
+    }
+    if (!Ready) {
+      Stack.push_back({N, true});
+      Stack.push_back({N->Left, false});
+      if (N->Kind != reop_Closure) Stack.push_back({N->Right, false});
+      continue;
+    }
+    const auto L = Count[N->Left];
+    const auto R = N->Kind == reop_Closure ? std::pair<double, double>() : Count[N->Right];
+    const double Own = N->Kind == reop_Concat ? 1 : N->Kind == reop_Closure ? 2 : 0;
+    Count[N] = {Own + L.first + R.first, IsPlus(N) ? 2 + L.second : Own + L.second + R.second};
+  }
+  Plain = Count[Root].first;
+  Compact = Count[Root].second;
+}
+
+}  // namespace
+
 void TRE_NFA::Run() {
+  // Nested "+" doubles the automaton at each level; where that makes it much larger, the
+  // operand of each "+" is generated once and looped over. The strings are the same.
+  double Plain = 0, Compact = 0;
+  CountStates(FParser->ParseTree().Root(), Plain, Compact);
+  FCompactPlus = Plain > 4 * Compact + 4096;
   FEntryState = NumberNode();
   FExitState = NumberNode();
   GenerateStateList(FParser->ParseTree().Root(), FEntryState, FExitState);
@@ -31,6 +75,7 @@ void TRE_NFA::GenerateStateList(TRENode* Root, int Entry, int Exit) {
   struct TTask {
     TRENode* Node;  // nullptr: finish the closure with the states C, D and exit X
     int E, X, C, D;
+    bool Plus = false;  // finish a compact "+": the loop and the way out both leave D
   };
   std::vector<TTask> Stack{{Root, Entry, Exit, 0, 0}};
   while (!Stack.empty()) {
@@ -38,7 +83,7 @@ void TRE_NFA::GenerateStateList(TRENode* Root, int Entry, int Exit) {
     Stack.pop_back();
     if (!T.Node) {
       AddTransition(T.D, T.C, REEpsilonCode, REEpsilonCode);
-      AddTransition(T.C, T.X, REEpsilonCode, REEpsilonCode);
+      AddTransition(T.Plus ? T.D : T.C, T.X, REEpsilonCode, REEpsilonCode);
       continue;
     }
     TRENode* N = T.Node;
@@ -61,6 +106,15 @@ void TRE_NFA::GenerateStateList(TRENode* Root, int Entry, int Exit) {
         }
         break;
       case reop_Concat: {
+        if (FCompactPlus && IsPlus(N)) {
+          // p+ as p followed by a loop back over the same copy of p.
+          const int C = NumberNode();
+          const int D = NumberNode();
+          AddTransition(T.E, C, REEpsilonCode, REEpsilonCode);
+          Stack.push_back({nullptr, 0, T.X, C, D, true});
+          Stack.push_back({N->Left, C, D, 0, 0});
+          break;
+        }
         const int M = NumberNode();
         Stack.push_back({N->Right, M, T.X, 0, 0});
         Stack.push_back({N->Left, T.E, M, 0, 0});

@@ -8,11 +8,12 @@
 
 #include "regexp/re_parser.h"
 
-// Raised (as ERegExpParser, without a position) for a pattern whose automata would grow
-// beyond the bounds below or those of the DFA.
+// Raised (as ERegExpParser, without a position) for a pattern whose NFA would grow beyond
+// the bounds below, or by TRE_DFA::Run alone for one whose DFA would.
 inline constexpr const char* REMsgTooComplex = "正規表現が複雑すぎます。";
-// Each reference to a shared subtree is generated anew, so nested "+" double the NFA at
-// every level; these bounds refuse such a pattern before it exhausts memory.
+// Each state comes from a piece of the pattern, so only a pattern of a hundred kilobytes
+// or more reaches these bounds (nested "+" no longer doubles the NFA at each level, see
+// Run); they refuse it before it exhausts memory.
 inline constexpr int REMaxNFAStates = 200000;
 inline constexpr int REMaxNFATransitions = 2000000;
 
@@ -30,7 +31,10 @@ class TRE_NFA {
   TRE_NFA(const TRE_NFA&) = delete;
   TRE_NFA& operator=(const TRE_NFA&) = delete;
 
+  // Builds the automaton. When nested "+" would make it much larger, the operand of each
+  // "+" is generated once and looped over instead of twice.
   void Run();
+  bool CompactPlus() const { return FCompactPlus; }
 
   int StateCount() const { return static_cast<int>(FStateList.size()); }
   // State N's transitions, the most recently added first.
@@ -58,6 +62,7 @@ class TRE_NFA {
   bool FRegExpHasLHead = false;
   bool FRegExpHasLTail = false;
   int FTransitionCount = 0;
+  bool FCompactPlus = false;
   uint16_t FLHeadCode;
   uint16_t FLTailCode;
 };

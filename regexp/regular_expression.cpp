@@ -59,8 +59,13 @@ void TRegularExpression::Compile(const std::string& Pattern) {
     NFA->Run();
     TCacheEntry& Entry = FCompiledList[FCurrentIndex];
     Entry.Fast.reset();
+    Entry.LazyNFA.reset();
     Entry.DFA = std::make_unique<TRE_DFA>(NFA.get());
-    Entry.DFA->Run();
+    if (!Entry.DFA->RunWithin(FDFABudget)) {
+      // Too large to build in advance: keep what the DFA made on demand needs of the NFA.
+      Entry.DFA.reset();
+      Entry.LazyNFA = std::make_unique<TRELazyNFA>(*NFA);
+    }
   } catch (...) {
     // Entry 0 (the empty pattern) always compiles; any other failed entry goes away.
     if (FCurrentIndex > 0) FCompiledList.erase(FCompiledList.begin() + FCurrentIndex);
@@ -69,8 +74,20 @@ void TRegularExpression::Compile(const std::string& Pattern) {
   }
 }
 
+bool TRegularExpression::HasLineHead() const {
+  const TCacheEntry& Entry = FCompiledList[FCurrentIndex];
+  return Entry.DFA ? Entry.DFA->RegExpHasLHead() : Entry.LazyNFA->HasLHead();
+}
+
+bool TRegularExpression::HasLineTail() const {
+  const TCacheEntry& Entry = FCompiledList[FCurrentIndex];
+  return Entry.DFA ? Entry.DFA->RegExpHasLTail() : Entry.LazyNFA->HasLTail();
+}
+
 TREFastMatcher& TRegularExpression::CurrentFastMatcher() const {
   const TCacheEntry& Entry = FCompiledList[FCurrentIndex];
-  if (!Entry.Fast) Entry.Fast = std::make_unique<TREFastMatcher>(*Entry.DFA);
+  if (!Entry.Fast)
+    Entry.Fast = Entry.DFA ? std::make_unique<TREFastMatcher>(*Entry.DFA)
+                           : std::make_unique<TREFastMatcher>(*Entry.LazyNFA, FOnDemandCacheBytes);
   return *Entry.Fast;
 }

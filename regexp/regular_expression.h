@@ -9,9 +9,14 @@
 
 #include "platform/component.h"
 #include "regexp/re_dfa.h"
+#include "regexp/re_lazy_dfa.h"
 #include "regexp/re_preprocessor.h"
 
 class TREFastMatcher;
+
+// How far the DFA of a pattern is built in advance. Within it the whole DFA takes a few
+// milliseconds at most; a pattern that needs more is matched through a DFA made on demand.
+inline constexpr TREDFABudget REEagerDFABudget{3000, 3'000'000, size_t(8) << 20};
 
 class TRegularExpression : public TComponent {
  public:
@@ -28,9 +33,11 @@ class TRegularExpression : public TComponent {
   virtual uint16_t LHeadCode() const { return RELHeadCode; }
   virtual uint16_t LTailCode() const { return RELTailCode; }
 
+  // The DFA built in advance, or nullptr when the current pattern is matched on demand.
   TRE_DFA* CurrentDFA() const { return FCompiledList[FCurrentIndex].DFA.get(); }
-  bool HasLineHead() const { return CurrentDFA()->RegExpHasLHead(); }
-  bool HasLineTail() const { return CurrentDFA()->RegExpHasLTail(); }
+  bool CurrentOnDemand() const { return !CurrentDFA(); }
+  bool HasLineHead() const;
+  bool HasLineTail() const;
   TREDictionaryList& FuzzyCharDicList() { return FPreProcessor->FuzzyCharDicList(); }
 
   // The cache, for inspection: entry 0 is the empty pattern, then newest to oldest.
@@ -38,6 +45,12 @@ class TRegularExpression : public TComponent {
   const std::string& CachedPattern(int Index) const { return FCompiledList[Index].Pattern; }
   int CurrentIndex() const { return FCurrentIndex; }
   int MaxCache() const { return FMaxCache; }
+
+  // For tests and benchmarks: the budget of the DFA built in advance (a zero budget sends
+  // every pattern compiled from now on to the on-demand DFA), and the bytes each on-demand
+  // cache may take.
+  void SetDFABudget(const TREDFABudget& Value) { FDFABudget = Value; }
+  void SetOnDemandCacheBytes(size_t Value) { FOnDemandCacheBytes = Value; }
 
  protected:
   TREPreProcessor& PreProcessor() { return *FPreProcessor; }
@@ -56,6 +69,7 @@ class TRegularExpression : public TComponent {
     ~TCacheEntry();
     std::string Pattern;
     std::unique_ptr<TRE_DFA> DFA;
+    std::unique_ptr<TRELazyNFA> LazyNFA;  // instead of DFA, for a pattern matched on demand
     mutable std::unique_ptr<TREFastMatcher> Fast;
   };
 
@@ -64,4 +78,6 @@ class TRegularExpression : public TComponent {
   int FMaxCache = 30;
   int FCurrentIndex = 0;
   std::unique_ptr<TREPreProcessor> FPreProcessor;
+  TREDFABudget FDFABudget = REEagerDFABudget;
+  size_t FOnDemandCacheBytes = RELazyCacheBytes;
 };

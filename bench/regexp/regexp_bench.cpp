@@ -1,5 +1,6 @@
 // Measures the matcher against Oniguruma (Shift-JIS) and memmem on generated CP932 text:
-// match counts, throughput and the ratios between them, compile time and automaton sizes.
+// match counts, throughput and the ratios between them, compile time and automaton sizes;
+// each pattern also through the DFA made on demand, against the one built in advance.
 #include <oniguruma.h>
 
 #include <algorithm>
@@ -154,8 +155,13 @@ void Measure(const TWorkload& W, const char* TextName, const std::string& Text) 
   TAWKStr A;
   A.SetRegExp(W.Ours);
   if (W.Fuzzy) A.SetUseFuzzyCharDic(true);
-  long Ours = 0, Peer = -1, Mem = -1;
+  TAWKStr OnDemand;
+  OnDemand.SetDFABudget({0, 0, 0});
+  if (W.Fuzzy) OnDemand.SetUseFuzzyCharDic(true);
+  OnDemand.SetRegExp(W.Ours);
+  long Ours = 0, Peer = -1, Mem = -1, Lazy = 0;
   const double TOurs = Time([&] { return CountOurs(A, Text); }, Ours);
+  const double TLazy = Time([&] { return CountOurs(OnDemand, Text); }, Lazy);
   double TPeer = 0, TMem = 0;
   if (regex_t* Reg = CompileOnig(W.Peer)) {
     OnigRegion* Region = onig_region_new();
@@ -172,8 +178,13 @@ void Measure(const TWorkload& W, const char* TextName, const std::string& Text) 
   if (W.Literal)
     std::printf("  memmem %7.1f MB/s (%ld)  ours/memmem time %4.2fx", MB / TMem, Mem, TOurs / TMem);
   // The forward-pass automaton grows as the text needs it: its size after the runs.
-  std::printf("  DFA %d states, forward pass %d\n", A.CurrentDFA()->StateCount(),
-              A.SearchAutomatonStates());
+  std::printf("  DFA %d states, forward pass %d\n",
+              A.CurrentDFA() ? A.CurrentDFA()->StateCount() : -1, A.SearchAutomatonStates());
+  std::printf(
+      "%-22s %-8s on demand: %8ld matches (%s)  %7.1f MB/s  onig/on-demand time %5.2f  "
+      "on-demand/eager time %5.2f  forward pass %d states\n",
+      W.Name, TextName, Lazy, Lazy == Ours ? "same" : "DIFFERENT", MB / TLazy, TPeer / TLazy,
+      TLazy / TOurs, OnDemand.SearchAutomatonStates());
 }
 
 // The per-start walks on the first megabyte (whole lines), against the fast search there.
@@ -190,6 +201,48 @@ void MeasureReference(const TWorkload& W, const std::string& Text) {
       "%-22s first MB: per-start walks %7.1f MB/s, %ld matches (%s), fast search %4.1fx faster\n",
       W.Name, double(Slice.size()) / 1e6 / TSlow, Slow, Slow == Fast ? "same" : "DIFFERENT",
       TSlow / TFast);
+}
+
+// The search panel's use: Match once per page (the first match only) over 10,000 pages cut
+// from the text at line ends, where the cost per call counts as much as the bytes.
+void MeasurePages(const TWorkload& W, const std::vector<std::string>& Pages) {
+  TAWKStr Eager, OnDemand;
+  OnDemand.SetDFABudget({0, 0, 0});
+  for (TAWKStr* A : {&Eager, &OnDemand}) {
+    A->SetUseFuzzyCharDic(W.Fuzzy);
+    A->SetRegExp(W.Ours);
+  }
+  auto Ours = [&](TAWKStr& A) {
+    long Found = 0;
+    int S, L;
+    for (const std::string& Page : Pages) Found += A.Match(Page, S, L) > 0;
+    return Found;
+  };
+  long FoundEager = 0, FoundLazy = 0, FoundOnig = -1;
+  const double TEager = Time([&] { return Ours(Eager); }, FoundEager);
+  const double TLazy = Time([&] { return Ours(OnDemand); }, FoundLazy);
+  double TOnig = 0;
+  if (regex_t* Reg = CompileOnig(W.Peer)) {
+    OnigRegion* Region = onig_region_new();
+    TOnig = Time(
+        [&] {
+          long Found = 0;
+          for (const std::string& Page : Pages) {
+            const auto* B = reinterpret_cast<const UChar*>(Page.c_str());
+            const UChar* E = B + Page.size();
+            Found += onig_search(Reg, B, E, B, E, Region, ONIG_OPTION_NONE) >= 0;
+          }
+          return Found;
+        },
+        FoundOnig);
+    onig_region_free(Region, 1);
+    onig_free(Reg);
+  }
+  std::printf(
+      "%-22s %zu pages: %ld found (on demand %ld, onig %ld)  eager %6.1f ms  on demand %6.1f "
+      "ms  onig %6.1f ms  onig/eager %5.2f  onig/on-demand %5.2f  %.2f us per call\n",
+      W.Name, Pages.size(), FoundEager, FoundLazy, FoundOnig, TEager * 1e3, TLazy * 1e3,
+      TOnig * 1e3, TOnig / TEager, TOnig / TLazy, TLazy * 1e6 / double(Pages.size()));
 }
 
 }  // namespace
@@ -249,6 +302,27 @@ int main(int argc, char** argv) {
   for (const auto& W : Workloads)
     if (Picked(W)) MeasureReference(W, Mixed);
 
+  std::vector<std::string> Pages;
+  for (size_t From = 0, Size = Mixed.size() / 10000; From < Mixed.size();) {
+    const size_t LineEnd = Mixed.find("\r\n", From + Size);
+    const size_t Cut = LineEnd == std::string::npos ? Mixed.size() : LineEnd + 2;
+    Pages.push_back(Mixed.substr(From, Cut - From));
+    From = Cut;
+  }
+  for (const auto& W : Workloads)
+    if (Picked(W)) MeasurePages(W, Pages);
+
+  // A pattern whose DFA is too large to build in advance (a closure before a counted tail),
+  // so both of our columns are on demand; on the mixed text only, whose short lines keep the
+  // peer's backtracking over ".*" bounded.
+  // (Our patterns have no counted repeats: the twelve dots are written out.)
+  const TWorkload Huge{"東.*京.{12}語 on demand", J("東.*京") + std::string(12, '.') + J("語"),
+                       J("東[^\\r\\n]*京[^\\r\\n]{12}語"), false, false};
+  if (Picked(Huge)) {
+    Measure(Huge, "mixed", Mixed);
+    MeasurePages(Huge, Pages);
+  }
+
   // Compile time of 20-character fuzzy patterns, without the cache's help: the first
   // compilation of the run and the best of twenty.
   for (const char* U :
@@ -264,7 +338,7 @@ int main(int argc, char** argv) {
       const double Ms = std::chrono::duration<double, std::milli>(TClock::now() - T0).count();
       if (First < 0) First = Ms;
       Best = std::min(Best, Ms);
-      States = A.CurrentDFA()->StateCount();
+      States = A.CurrentDFA() ? A.CurrentDFA()->StateCount() : -1;  // -1: on demand
     }
     std::printf(
         "20-character fuzzy pattern %s: compiles in %.2f ms (first %.2f ms), DFA %d states\n", U,

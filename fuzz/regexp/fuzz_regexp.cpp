@@ -1,8 +1,10 @@
 // libFuzzer target: compiles arbitrary patterns and runs Match and Sub over arbitrary texts.
 //
 // Input layout: one flag byte (bit 0 LF lines, bit 1 fuzzy characters, bit 2 synonyms,
-// bit 3 toggle the fuzzy flag twice to go through the pattern cache), then the pattern,
-// the replacement and the text, separated by 0x01 bytes (missing parts are empty).
+// bit 3 toggle the fuzzy flag twice to go through the pattern cache, bit 4 match through the
+// DFA made on demand as well and compare, bit 5 with a cache dropped at almost every state),
+// then the pattern, the replacement and the text, separated by 0x01 bytes (missing parts
+// are empty).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -69,6 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Visible = Text.substr(0, Text.find('\0'));
   int MatchStart = -1, MatchLength = -1;
   const int Found = A.Match(Text, MatchStart, MatchLength);
+  if (Flags & 16) {
+    // The DFA made on demand finds the same match as the one built in advance.
+    TAWKStr B;
+    B.SetDFABudget({0, 0, 0});
+    if (Flags & 32) B.SetOnDemandCacheBytes(1);
+    B.SetLineSeparator(A.LineSeparator());
+    B.SetUseSynonymDic((Flags & 4) != 0);
+    B.SetUseFuzzyCharDic((Flags & 2) != 0);
+    B.SetRegExp(Pattern);
+    // Only the empty pattern, compiled with the component, stays in advance.
+    Require(B.CurrentOnDemand() || B.CurrentIndex() == 0);
+    int S = -1, L = -1;
+    Require(B.Match(Text, S, L) == Found && S == MatchStart && L == MatchLength);
+  }
   Require(Found == MatchStart);
   if (Found == 0) {
     Require(MatchLength == 0);

@@ -198,18 +198,13 @@ TEST(AWKStrTest, ErrorWhilePreprocessingKeepsThePreviousPattern) {
 
 TEST(AWKStrTest, HostilePatternsRaiseParserErrors) {
   TAWKStr A;
-  std::string Exploding = "(a|b)*a";
-  for (int I = 0; I < 20; ++I) Exploding += "(a|b)";
-  // Every "+" generates its operand twice, so nesting doubles the NFA at each level.
-  std::string NestedPlus = "a";
-  for (int I = 0; I < 30; ++I) NestedPlus = "(" + NestedPlus + ")+";
   const struct {
     std::string Pattern;
     const char* Message;
   } Cases[] = {
       {std::string(10000, '('), REMsgNestingTooDeep},
-      {Exploding, REMsgTooComplex},
-      {NestedPlus, REMsgTooComplex},
+      // Only a pattern of hundreds of kilobytes still makes too large an automaton.
+      {std::string(300000, 'a'), REMsgTooComplex},
       {"a\\xFFFD", REMsgReservedCode},
       {"[\\xFFFE-\\xFFFF]", REMsgReservedCode},
   };
@@ -223,6 +218,23 @@ TEST(AWKStrTest, HostilePatternsRaiseParserErrors) {
     }
     EXPECT_EQ(A.RegExp(), "");
     EXPECT_EQ(A.CacheCount(), 2);  // the empty pattern and "ok"
+  }
+}
+
+TEST(AWKStrTest, NestedPlusMatchesLikeOnePlus) {
+  // Every "+" once generated its operand twice, so nesting doubled the NFA at each level
+  // and the pattern was refused; glibc's matcher still cannot compile it.
+  std::string NestedPlus = "a";
+  for (int I = 0; I < 30; ++I) NestedPlus = "(" + NestedPlus + ")+";
+  TAWKStr Nested, Plain;
+  Nested.SetRegExp("x" + NestedPlus + "b");
+  Plain.SetRegExp("xa+b");
+  for (const char* Text : {"xab", "xb", "yxaaaab", "xaaaa", "xaxaab", ""}) {
+    int S1 = 0, L1 = 0, S2 = 0, L2 = 0;
+    Nested.Match(Text, S1, L1);
+    Plain.Match(Text, S2, L2);
+    EXPECT_EQ(S1, S2) << Text;
+    EXPECT_EQ(L1, L2) << Text;
   }
 }
 

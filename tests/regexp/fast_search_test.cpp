@@ -139,6 +139,95 @@ TEST(FastSearchTest, SameMatchesAsThePerStartWalks) {
   EXPECT_GT(Compared, 20000);
 }
 
+TEST(FastSearchTest, OnDemandDFAGivesTheSameMatches) {
+  // The DFA made on demand (forced by a zero budget) against the one built in advance, and
+  // again with a cache so small that it is dropped at almost every new state.
+  TRandomCase Maker(777);
+  TAWKStr Eager, OnDemand, Tiny;
+  OnDemand.SetDFABudget({0, 0, 0});
+  Tiny.SetDFABudget({0, 0, 0});
+  Tiny.SetOnDemandCacheBytes(1);
+  int Compared = 0, Resets = 0;
+  for (int N = 0; N < 2000; ++N) {
+    const std::string Pattern = Maker.Pattern();
+    const bool Fuzzy = Maker.Pick(5) == 0;
+    const TMatchCORE_LineSeparator Sep = Maker.Pick(2) ? mcls_CRLF : mcls_LF;
+    for (TAWKStr* A : {&Eager, &OnDemand, &Tiny}) {
+      A->SetUseFuzzyCharDic(Fuzzy);
+      A->SetLineSeparator(Sep);
+      A->SetRegExp(Pattern);
+    }
+    ASSERT_TRUE(OnDemand.CurrentOnDemand() && Tiny.CurrentOnDemand());
+    for (int T = 0; T < 8; ++T) {
+      const std::string Text = Maker.Text();
+      const auto Expected = AllMatches(Eager, Text);
+      const std::string Context = "pattern «" + Pattern + "» text «" + Text + "» fuzzy " +
+                                  std::to_string(Fuzzy) + " LF " + std::to_string(Sep == mcls_LF);
+      ASSERT_EQ(AllMatches(OnDemand, Text), Expected) << Context;
+      ASSERT_EQ(AllMatches(Tiny, Text), Expected) << "tiny cache, " << Context;
+      ++Compared;
+    }
+    Resets += Tiny.OnDemandCacheResets();
+  }
+  EXPECT_GT(Compared, 15000);
+  EXPECT_GT(Resets, 1000);  // the tiny cache was really dropped, again and again
+}
+
+TEST(FastSearchTest, FuzzyAlternationsOnDemand) {
+  // Long alternations of Japanese words with the fuzzy dictionary, on demand, against the
+  // eager DFA with a budget large enough (slow to build, hence only a few patterns).
+  static const char* const Words[] = {"かな",     "カタカナ", "ｶﾞｲﾄﾞ", "ヴァイオリン", "データ",
+                                      "ことば",   "メモ",     "ーー",  "ぱぴぷ",       "ゆっくり",
+                                      "テキスト", "ひらがな", "が",    "あいう",       "ﾃｷｽﾄ"};
+  std::mt19937 Random(99);
+  for (int N = 0; N < 3; ++N) {
+    std::string Pattern;
+    for (int I = 0; I < 150; ++I) {
+      if (I) Pattern += '|';
+      Pattern += J(Words[Random() % 15]);
+      Pattern += J(Words[Random() % 15]);
+    }
+    TAWKStr OnDemand, Tiny, Eager;
+    OnDemand.SetDFABudget({0, 0, 0});
+    Tiny.SetDFABudget({0, 0, 0});
+    Tiny.SetOnDemandCacheBytes(1);
+    Eager.SetDFABudget({REMaxDFAStates, REMaxDFAWork, REMaxDFASetBytes});
+    for (TAWKStr* A : {&OnDemand, &Tiny, &Eager}) {
+      A->SetUseFuzzyCharDic(true);
+      A->SetRegExp(Pattern);
+    }
+    EXPECT_TRUE(OnDemand.CurrentOnDemand());
+    ASSERT_FALSE(Eager.CurrentOnDemand());
+    for (int T = 0; T < 40; ++T) {
+      std::string Text;
+      for (int I = 0, Count = static_cast<int>(Random() % 60); I < Count; ++I)
+        Text += Random() % 4 ? J(Words[Random() % 15]) : std::string(Random() % 2 ? "\r\n" : "x");
+      const auto Expected = AllMatches(Eager, Text);
+      ASSERT_EQ(AllMatches(OnDemand, Text), Expected) << "text «" << Text << "»";
+      ASSERT_EQ(AllMatches(Tiny, Text), Expected) << "tiny cache, text «" << Text << "»";
+    }
+  }
+}
+
+TEST(FastSearchTest, LongLiteralOverTextThatRepeatsItsStart) {
+  // Hundreds of walks stay alive at once here, so the forward pass gives way to the walks
+  // from each start; built in advance and on demand alike.
+  std::string Literal;
+  for (int I = 0; I < 400; ++I) Literal += "abc";
+  std::string Text;
+  for (int I = 0; I < 1000; ++I) Text += "abc";
+  TAWKStr Eager, OnDemand;
+  OnDemand.SetDFABudget({0, 0, 0});
+  for (TAWKStr* A : {&Eager, &OnDemand}) {
+    A->SetRegExp(Literal + "d");
+    int S = 0, L = 0;
+    EXPECT_EQ(A->Match(Text + Literal + "d", S, L), 3001);
+    EXPECT_EQ(L, 1201);
+    EXPECT_EQ(A->Match(Text + Literal + "e", S, L), 0);
+  }
+  EXPECT_TRUE(OnDemand.CurrentOnDemand());
+}
+
 TEST(FastSearchTest, PrefilterKeepsCharacterBoundaries) {
   // 表 is 0x95 0x5C and ソ is 0x83 0x5C: the backslash inside them is no match, and the
   // 0x83 inside 0x82 0x83 (ペ... ) is not the start of a katakana.

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "regexp/awkstr.h"
-#include "regexp/re_dfa.h"
 
 namespace {
 
@@ -91,44 +91,75 @@ class TPatternMaker {
   std::mt19937 FRandom;
 };
 
+// Our first match in Text against glibc's; Context names the case in a failure.
+void ExpectSameMatch(TAWKStr& A, const regex_t& Re, const std::string& Text,
+                     const std::string& Context) {
+  regmatch_t M[1];
+  const bool PosixFound = regexec(&Re, Text.c_str(), 1, M, 0) == 0;
+  int S = 0, L = 0;
+  A.Match(Text, S, L);
+  if (PosixFound) {
+    ASSERT_EQ(S, M[0].rm_so + 1) << Context << " text «" << Text << "»";
+    ASSERT_EQ(L, M[0].rm_eo - M[0].rm_so) << Context << " text «" << Text << "»";
+  } else {
+    ASSERT_EQ(S, 0) << Context << " text «" << Text << "»";
+  }
+}
+
 TEST(PosixCrossCheck, LeftmostLongestAgreesWithGlibc) {
+  // Every pattern through the DFA built in advance (where it fits) and through the DFA made
+  // on demand (forced by a zero budget).
   TPatternMaker Maker(20261216);
-  TAWKStr A;
+  TAWKStr Eager, OnDemand;
+  OnDemand.SetDFABudget({0, 0, 0});
   int Cases = 0;
-  int Refused = 0;
   for (int N = 0; N < 3000; ++N) {
     const std::string Pattern = Maker.Pattern();
     regex_t Re;
     ASSERT_EQ(regcomp(&Re, Pattern.c_str(), REG_EXTENDED), 0) << Pattern;
-    try {
-      A.SetRegExp(Pattern);
-    } catch (const ERegExpParser& E) {
-      // Nested closures over "." can make a DFA beyond our bound; those we refuse.
-      ASSERT_STREQ(E.what(), REMsgTooComplex) << Pattern;
-      ++Refused;
-      regfree(&Re);
-      continue;
-    }
+    Eager.SetRegExp(Pattern);
+    OnDemand.SetRegExp(Pattern);
+    ASSERT_TRUE(OnDemand.CurrentOnDemand());
     for (int T = 0; T < 6; ++T) {
       const std::string Text = Maker.Text();
-      regmatch_t M[1];
-      const bool PosixFound = regexec(&Re, Text.c_str(), 1, M, 0) == 0;
-      int S = 0, L = 0;
-      A.Match(Text, S, L);
+      ExpectSameMatch(Eager, Re, Text, "pattern «" + Pattern + "»");
+      ExpectSameMatch(OnDemand, Re, Text, "on demand, pattern «" + Pattern + "»");
+      if (HasFatalFailure()) break;
       ++Cases;
-      if (PosixFound) {
-        ASSERT_EQ(S, M[0].rm_so + 1) << "pattern «" << Pattern << "» text «" << Text << "»";
-        ASSERT_EQ(L, M[0].rm_eo - M[0].rm_so)
-            << "pattern «" << Pattern << "» text «" << Text << "»";
-      } else {
-        ASSERT_EQ(S, 0) << "pattern «" << Pattern << "» text «" << Text << "»";
-      }
     }
     regfree(&Re);
+    if (HasFatalFailure()) return;
   }
-  std::printf("%d cases, %d patterns refused as too complex\n", Cases, Refused);
-  EXPECT_LT(Refused, 30);
   EXPECT_GT(Cases, 17000);
+}
+
+TEST(PosixCrossCheck, PatternsWithHugeDFAs) {
+  // Each needs hundreds of thousands of DFA states or more, and each was once refused as too
+  // complex: the k-th character from the end, and closures over "." with a long tail.
+  std::vector<std::string> Patterns;
+  for (int N : {17, 18, 20}) {
+    std::string P = "(a|b)*a";
+    for (int I = 0; I < N; ++I) P += "(a|b)";
+    Patterns.push_back(P);
+  }
+  Patterns.push_back("(.*a|b.*)*c" + std::string(18, '.') + "x");
+  std::mt19937 Random(7);
+  for (const std::string& Pattern : Patterns) {
+    TAWKStr A;
+    A.SetRegExp(Pattern);
+    EXPECT_TRUE(A.CurrentOnDemand()) << Pattern;
+    regex_t Re;
+    ASSERT_EQ(regcomp(&Re, Pattern.c_str(), REG_EXTENDED), 0) << Pattern;
+    for (int T = 0; T < 60; ++T) {
+      std::string Text;
+      const int Length = static_cast<int>(Random() % 300);
+      for (int I = 0; I < Length; ++I) Text += "aaabbbcx "[Random() % 9];
+      ExpectSameMatch(A, Re, Text, "pattern «" + Pattern + "»");
+      if (HasFatalFailure()) break;
+    }
+    regfree(&Re);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
