@@ -50,8 +50,10 @@ bool TClipboardWatch::TakeClipboardText() {
     }
     // Text stays on the clipboard until it is stored on disk (EmptyTakenClipboard): a kill
     // in between must not lose it. Images, files and any other data go at once.
-    if (HasText && !Text.empty())
+    if (HasText && !Text.empty()) {
       FTakenPending = true;
+      FTakenForeign = !Board.IsOwn();
+    }
     else
       Board.Clear();
   } catch (const EClipboardError&) {
@@ -79,7 +81,10 @@ void TClipboardWatch::EmptyTakenClipboard() {
 }
 
 void TClipboardWatch::Timer2Timer() {
-  if (!FCheckBox1.Checked()) return;
+  if (!FCheckBox1.Checked()) {
+    FFirstTakeSinceOn = true;
+    return;
+  }
   if (!TakeClipboardText()) return;
   try {
     StoreTakenText();
@@ -92,6 +97,16 @@ void TClipboardWatch::Timer2Timer() {
 
 void TClipboardWatch::StoreTakenText() {
   TPageEditor& Editor = FStore.Editor();
+  // A kill after a capture was stored but before the clipboard was emptied leaves the copy
+  // on the clipboard (another program's) and as the current page: taken again it would be
+  // stored twice, and the next capture refused for a title in use. Our own copy (copy all)
+  // is stored as always.
+  const bool First = FFirstTakeSinceOn;
+  FFirstTakeSinceOn = false;
+  if (First && FTakenForeign && Editor.Text() == FMemo3.GetTextStr()) {
+    FMemo3.Clear();
+    return;
+  }
   std::exception_ptr Lagging;
   if (!Editor.Text().empty()) {
     // a refusal shows its box; the taken text is dropped with the next take

@@ -54,6 +54,9 @@ class TClipboardWatch {
   // reported, and then only text other than the refill is taken.
   bool FHoldingRefill = false;
   bool FChangedWhileHolding = false;
-  // Text was taken and is still on the clipboard.
+  // Text was taken and is still on the clipboard; whether another program put it there.
   bool FTakenPending = false;
+  bool FTakenForeign = false;
+  // No text was taken since the watch was last off (or since the start).
+  bool FFirstTakeSinceOn = true;
 };

@@ -318,4 +318,22 @@ TEST_F(ClipboardWatchTest, TheCopyLeavesTheClipboardOnlyOnceItIsOnDisk) {
   EXPECT_EQ(All(Titles), (V{"copied", "Notes", "one"}));
 }
 
+// A kill after a capture was stored but before the clipboard was emptied: the next start
+// finds the copy both current and on the clipboard, and takes it only once.
+TEST_F(ClipboardWatchTest, FirstTakeEqualToTheCurrentPageIsNotStoredAgain) {
+  Editor.SetText("same\r\n");
+  Board.OnChange = nullptr;
+  Board.PutFromOutside("same");
+  TickAfter(900);
+  EXPECT_EQ(Page(), "same\r\n");
+  EXPECT_EQ(Titles.Count(), 0);
+  EXPECT_FALSE(Board.HasText());
+  EXPECT_TRUE(Messages.empty());
+  // later (no clipboard manager's refill), the same text copied again is a copy of its own
+  Board.PutFromOutside("same");
+  TickAfter(kRefillWindowMs + 900);
+  EXPECT_EQ(All(Titles), V{"same"});
+  EXPECT_EQ(Page(), "same\r\n");
+}
+
 }  // namespace

@@ -87,6 +87,11 @@ want="$(printf 'page %s\n' 1 2 3 4)"
 pending=""
 for delay in 0 0.05 0.1 0.2 0.4; do
   start
+  # a copy the kill came before is still on the clipboard: the watch takes it at once, before
+  # another copy replaces it; one the kill came after it was stored is not stored twice
+  if [ -n "$pending" ]; then
+    wait_for 10 current_is "${pending%$'\n'}" || fail "the copy left on the clipboard '${pending%$'\n'}' was not taken"
+  fi
   capture "before $delay"
   want="$want"$'\n'"before $delay"
   copy "during $delay"
