@@ -118,9 +118,7 @@ qe_count_is 6 || fail "the image stored a page"
 wait_for 10 clipboard_empty || fail "the clipboard was not emptied at the end"
 
 # ---- SIGTERM, then every file it left ----
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
+e2e_stop_program
 clipboard_empty || fail "the clipboard is not empty"
 
 echo "--- files"

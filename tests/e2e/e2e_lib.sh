@@ -72,3 +72,15 @@ e2e_start_program() {
   zpid=$!
   pids+=($zpid)
 }
+
+# e2e_stop_program [SECONDS]: SIGTERM to $zpid, as the window's close button. The program must
+# be gone within SECONDS (20 by default) and exit with status 0, so a crash or a hang at exit
+# fails the test.
+e2e_stop_program() {
+  local limit="${1:-20}" status=0
+  kill -TERM "$zpid" 2>/dev/null || fail "zorvane had already ended before SIGTERM"
+  wait_for "$limit" sh -c "! kill -0 $zpid 2>/dev/null" ||
+    fail "zorvane still runs $limit s after SIGTERM"
+  wait "$zpid" || status=$?
+  [ "$status" -eq 0 ] || fail "zorvane exited with status $status after SIGTERM"
+}

@@ -29,11 +29,7 @@ editor_start() {
 }
 
 # editor_stop: SIGTERM, as the window's close button; the state files are then written
-editor_stop() {
-  kill -TERM "$zpid"
-  wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-  wait "$zpid" || true
-}
+editor_stop() { e2e_stop_program; }
 
 # page_is FILE: fails with both dumps unless the stored current page holds FILE's bytes
 page_is() {

@@ -139,9 +139,7 @@ wait_for 10 panel_open ||
   fail "Ctrl+F opened no panel"
 
 # ---- SIGTERM with the panel open; the files left behind ----
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
+e2e_stop_program
 [ "$(cat 'PRO[-1]')" = "$(printf 'Hello\r\n\x82\xa0\r\n\r\n')" ] ||
   fail "the current page is not the stripped HTML page: $(cat -A 'PRO[-1]')"
 grep -q '^Named in CP932' PROZZ || fail "the CP932-named file was not opened: $(cat -A PROZZ)"

@@ -67,9 +67,7 @@ sleep 0.5
 import -window root "$out/e2e_page_store.png"
 
 # 4. SIGTERM closes the window as its close button does
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
+e2e_stop_program
 
 # ---- every file it left ----
 echo "--- files"

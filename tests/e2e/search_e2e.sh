@@ -66,9 +66,7 @@ xdotool key Escape
 wait_for 10 no_panel || fail "Escape did not close the search panel"
 
 # ---- SIGTERM, then the files ----
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
+e2e_stop_program
 expected="$(sjis "$shopping")"
 [ "$(cat 'PRO[-1]')" = "$expected" ] || fail "PRO[-1]: $(iconv -f CP932 -t UTF-8 <'PRO[-1]')"
 [ "$(tr -d '\r' <PROZZ | tr '\n' ' ')" = "Alpha Today Zulu " ] || fail "PROZZ: $(cat PROZZ)"
@@ -97,9 +95,7 @@ wait_for 10 no_panel || fail "choosing a result did not close the panel"
 wait_for 10 sh -c '! test -e qe300' || fail "the page found through the input method was not taken out"
 sleep 0.5
 import -window root "$out/e2e_search_ime_chosen.png"
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
+e2e_stop_program
 [ "$(cat 'PRO[-1]')" = "$(sjis "$zulu")" ] || fail "PRO[-1]: $(iconv -f CP932 -t UTF-8 <'PRO[-1]')"
 [ "$(tr -d '\r' <PROZZ | tr '\n' ' ')" = "Alpha Shopping Today " ] || fail "PROZZ: $(cat PROZZ)"
 echo "PASS"

@@ -109,9 +109,7 @@ echo "next backup after $gap ms"
 
 # ---- SIGTERM: the options kept, the window still on top ----
 on_top || fail "the window is not on top at the end"
-kill -TERM "$zpid"
-wait_for 20 sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane did not end on SIGTERM"
-wait "$zpid" || true
+e2e_stop_program
 echo "--- velk.ini"
 tr -d '\r' <"$tmp/bin/velk.ini" | grep -E '^(BOOL|MOJISUU)'
 [ "$(ini_value BOOL2)" = 1 ] || fail "BOOL2 is '$(ini_value BOOL2)'"

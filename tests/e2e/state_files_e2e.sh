@@ -26,12 +26,6 @@ start_zorvane() {
   sleep 1
 }
 
-# stop_zorvane SECONDS: SIGTERM, and it must be gone within SECONDS
-stop_zorvane() {
-  kill -TERM "$zpid"
-  wait_for "$1" sh -c "! kill -0 $zpid 2>/dev/null" || fail "zorvane still runs $1 s after SIGTERM"
-  wait "$zpid" || true
-}
 
 # the client area's top-left on the screen, as X has it
 client_place() { xwininfo -id "$win" | awk '/Absolute upper-left [XY]/ { printf "%s ", $4 }'; }
@@ -42,7 +36,7 @@ places=() stored=()
 for run in 1 2 3; do
   start_zorvane
   places+=("$(client_place)")
-  stop_zorvane 20
+  e2e_stop_program 20
   stored+=("$(stored_place)")
   echo "run $run: client at ${places[-1]}; stored ${stored[-1]}"
 done
@@ -63,7 +57,7 @@ mv "$ini.new" "$ini"
 start_zorvane
 [ "$(client_place)" = "200 150 " ] || fail "placed at $(client_place) instead of 200 150"
 import -window root "$out/e2e_state_files_place.png"
-stop_zorvane 20
+e2e_stop_program 20
 [ "$(stored_place | grep -oE 'velkfirm\.[XY]=[0-9]+' | tr '\n' ' ')" = "velkfirm.X=200 velkfirm.Y=150 " ] ||
   fail "stored back as $(stored_place)"
 
@@ -100,7 +94,7 @@ import -window root "$out/e2e_state_files_unreadable.png"
 xdotool windowactivate --sync "$box" key Return
 e2e_find_window
 new_page
-stop_zorvane 4
+e2e_stop_program 4
 [ "$(cat PROZZ)" = "$(printf 'Kept title\r\n')" ] || fail "PROZZ: $(cat -A PROZZ)"
 [ -d "$ini" ] || fail "the settings directory was replaced"
 
@@ -112,7 +106,7 @@ start_zorvane
 # the directory beside the executable goes away: writing the settings file fails
 mv "$tmp/bin" "$tmp/bin.gone"
 new_page
-stop_zorvane 4
+e2e_stop_program 4
 mv "$tmp/bin.gone" "$tmp/bin"
 [ "$(cat PROZZ)" = "$(printf 'Second title\r\n')" ] || fail "PROZZ: $(cat -A PROZZ)"
 [ -e 'PRO[-1]' ] && [ ! -s 'PRO[-1]' ] || fail "PRO[-1] should be empty: $(cat -A 'PRO[-1]')"

@@ -74,7 +74,9 @@ for ((n = 0; n < 100; n++)); do
   sleep 0.1
 done
 kill -0 "$zpid" 2>/dev/null && fail "the installed program did not end on SIGTERM"
-wait "$zpid" || true
+status=0
+wait "$zpid" || status=$?
+[ "$status" -eq 0 ] || fail "the installed program exited with status $status after SIGTERM"
 zpid=""
 
 ini="$home/.config/zorvane/velk.ini"
