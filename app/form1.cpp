@@ -256,8 +256,12 @@ void TForm1::dropEvent(QDropEvent* E) {
   const QByteArray List = E->mimeData()->data("text/uri-list");
   std::vector<std::string> Names =
       LocalFilesFromUriList(std::string(List.constData(), static_cast<size_t>(List.size())));
+  // a drop that gave no file names is refused, so its source does not take it for done
+  if (Names.empty()) {
+    E->ignore();
+    return;
+  }
   E->acceptProposedAction();
-  if (Names.empty()) return;
   // The drag's source waits for the drop to finish: the command (which may show a message
   // box) runs after it.
   QTimer::singleShot(0, this, [this, Names = std::move(Names)] {

@@ -7,7 +7,12 @@
 #include <string>
 
 inline const std::string& ScratchFilePath() {
-  static const std::string Path = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  std::string("/zorvane-fuzz-") + std::to_string(getpid());
-  return Path;
+  // removed when the process ends, so fuzzing runs leave nothing behind in shared memory
+  struct TScratchFile {
+    std::string Path = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                       std::string("/zorvane-fuzz-") + std::to_string(getpid());
+    ~TScratchFile() { unlink(Path.c_str()); }
+  };
+  static const TScratchFile Scratch;
+  return Scratch.Path;
 }

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb xauth xdotool xclip openbox imagemagick x11-utils poppler-utils
+  xvfb xauth xdotool xclip openbox imagemagick x11-utils x11-xserver-utils poppler-utils
   desktop-file-utils dpkg-dev
   # a real input method for the end-to-end typing test
   ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dbus-x11 dconf-gsettings-backend

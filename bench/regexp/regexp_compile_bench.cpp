@@ -4,6 +4,8 @@
 // same patterns as the peer.
 //
 // Usage: regexp_compile_bench [corpus directory ...]
+// Without directories it reads the seed corpus kept in the repository (fuzz/regexp/corpus);
+// a learned corpus kept elsewhere can be named instead.
 #include <oniguruma.h>
 
 #include <algorithm>
@@ -142,11 +144,14 @@ int main(int argc, char** argv) {
   onig_initialize(Encodings, 1);
   std::vector<std::string> Dirs(argv + 1, argv + argc);
   if (Dirs.empty())
-    Dirs = {ZORVANE_SOURCE_DIR "/fuzz/regexp/corpus", "/work/fuzzdata/corpus/regexp"};
+    Dirs = {ZORVANE_SOURCE_DIR "/fuzz/regexp/corpus"};
 
   std::vector<TPattern> Patterns;
   for (const std::string& Dir : Dirs) {
-    if (!std::filesystem::is_directory(Dir)) continue;
+    if (!std::filesystem::is_directory(Dir)) {
+      std::fprintf(stderr, "no corpus directory %s\n", Dir.c_str());
+      return 2;
+    }
     for (const auto& Entry : std::filesystem::directory_iterator(Dir)) {
       TPattern P;
       if (Entry.is_regular_file() && ReadFuzzInput(Entry.path(), P) && P.Text.size() < 1024)

@@ -28,6 +28,10 @@ TEST(HtmlStripTest, Examples) {
       {"<p>\x82\xa0\x82\xa2</p><i>\x83\x3e</i>", "\x82\xa0\x82\xa2\r\n\x83\x3e\r\n\r\n"},
       {"<a>1</a><b>2</b>\r\n<c>3</c>", "1\r\n2\r\n3\r\n\r\n"},
       {"", "\r\n"},
+      // full-width brackets are text, never a tag's end or start
+      {"<p>\x81\x84x\x81\x83</p>", "\x81\x84x\x81\x83\r\n\r\n"},
+      {"\x81\x84" "a" "\x81\x83", "\r\n"},
+      {"<b>\x81\x84</b>\x81\x84<i>y\x81\x83</i>", "\x81\x84\r\n\x81\x84\r\ny\x81\x83\r\n\r\n"},
   };
   TAWKStr M;
   SetUpTagMatcher(M);
@@ -40,12 +44,15 @@ TEST(HtmlStripTest, Examples) {
 }
 
 TEST(HtmlStripTest, CommandFillsThePieceListAndAnswersTheNewPage) {
+  // a matcher left with a search's settings is set up for tags again: no fuzzy spellings
+  // (full-width brackets stay text) and CR LF ends a line
   TAWKStr M;
+  M.SetUseFuzzyCharDic(true);
+  M.SetRegExp("x");
   SetUpTagMatcher(M);
-  EXPECT_EQ(M.RegExp(), ">[^>]+<");
-  EXPECT_EQ(M.LineSeparator(), mcls_CRLF);
-  EXPECT_FALSE(M.UseFuzzyCharDic());
-  EXPECT_FALSE(M.UseSynonymDic());
+  TStringList FullWidth;
+  EXPECT_EQ(KHTML1Click(M, "<a>\x81\x84z\x81\x83</a>", FullWidth), "\x81\x84z\x81\x83\r\n\r\n");
+  EXPECT_EQ(KHTML1Click(M, "<a>one\r\ntwo</a><b>3</b>", FullWidth), "3\r\n\r\n");
   TStringList Pieces;
   Pieces.Add("left from before");
   EXPECT_EQ(KHTML1Click(M, "<a>x</a> <b>y</b>", Pieces), "x\r\n \r\ny\r\n\r\n");

@@ -8,11 +8,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/settings/test_files.h"
+
 namespace {
-std::string MakeTempDir() {
-  char Name[] = "/tmp/zorvane-settings.XXXXXX";
-  return mkdtemp(Name);
-}
 bool IsDirectory(const std::string& Path) {
   struct stat St {};
   return stat(Path.c_str(), &St) == 0 && S_ISDIR(St.st_mode);
@@ -20,7 +18,8 @@ bool IsDirectory(const std::string& Path) {
 }  // namespace
 
 TEST(SettingsLocation, BesideAWritableExecutable) {
-  const std::string Dir = MakeTempDir();
+  const TTempDir Temp;
+  const std::string& Dir = Temp.Path();
   EXPECT_EQ(SettingsFileFor(Dir + "/", Dir + "/config"), "velk.ini");
   EXPECT_FALSE(IsDirectory(Dir + "/config")) << "nothing is made for a writable executable";
 }
@@ -28,7 +27,8 @@ TEST(SettingsLocation, BesideAWritableExecutable) {
 TEST(SettingsLocation, InTheConfigurationDirectoryOtherwise) {
   // A directory that cannot be written (here: one that is gone; an installed /usr/bin for
   // its user, which the install test covers as an unprivileged user).
-  const std::string Dir = MakeTempDir();
+  const TTempDir Temp;
+  const std::string& Dir = Temp.Path();
   const std::string Config = Dir + "/fresh-config";
   EXPECT_EQ(SettingsFileFor(Dir + "/gone/", Config), Config + "/zorvane/velk.ini");
   EXPECT_TRUE(IsDirectory(Config + "/zorvane"));

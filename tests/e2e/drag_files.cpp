@@ -1,5 +1,6 @@
 // A drag source for the end-to-end tests: a small window that, when the mouse is pressed on
-// it, drags the files named on its command line (as bytes) as a uri-list.
+// it, drags the files named on its command line (as bytes) as a uri-list, and prints what the
+// target under the pointer says of it and how the drag ended.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -39,6 +40,11 @@ class TSource : public QWidget {
     Data->setData("text/uri-list", FList);
     auto* Drag = new QDrag(this);
     Drag->setMimeData(Data);
+    // the test releases the button only once a target has said it takes the drop
+    QObject::connect(Drag, &QDrag::actionChanged, [](Qt::DropAction Action) {
+      std::printf("drag action: %d\n", static_cast<int>(Action));
+      std::fflush(stdout);
+    });
     const Qt::DropAction Done = Drag->exec(Qt::CopyAction);
     std::printf("drag done: %d\n", static_cast<int>(Done));
     std::fflush(stdout);

@@ -84,3 +84,23 @@ e2e_stop_program() {
   wait "$zpid" || status=$?
   [ "$status" -eq 0 ] || fail "zorvane exited with status $status after SIGTERM"
 }
+
+# e2e_type TEXT [DELAY_MS]: types TEXT with xdotool. A character the keyboard map lacks is
+# first given a spare key of its own for the rest of the run: xdotool's own mapping lasts one
+# key, and a program that reads the map late on a busy machine sees that key unmapped again.
+e2e_spare_keys=()
+declare -A e2e_mapped=()
+e2e_type() {
+  local code
+  if [ ${#e2e_spare_keys[@]} -eq 0 ]; then
+    mapfile -t e2e_spare_keys < <(xmodmap -pke | awk 'NF <= 3 && $2 > 8 { print $2 }')
+  fi
+  for code in $(python3 -c 'import sys; print(" ".join(sorted({"%04X" % ord(c) for c in sys.argv[1] if ord(c) > 127})))' "$1"); do
+    [ -n "${e2e_mapped[$code]:-}" ] && continue
+    [ ${#e2e_spare_keys[@]} -gt 0 ] || fail "no spare key left for U+$code"
+    xmodmap -e "keycode ${e2e_spare_keys[0]} = U$code"
+    e2e_mapped[$code]=${e2e_spare_keys[0]}
+    e2e_spare_keys=("${e2e_spare_keys[@]:1}")
+  done
+  xdotool type --delay "${2:-60}" "$1"
+}

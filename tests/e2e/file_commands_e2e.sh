@@ -82,7 +82,8 @@ wlines=$(grep -c 'あ' printed.txt)
 grep -q 'END' printed.txt || fail "the end of the wide line is missing"
 pdftoppm -r 60 -png -f 1 -l 1 print.pdf "$out/e2e_print_sheet"
 
-# drag_and_drop FILE...: drags the files from a drag source window onto the editor
+# drag_and_drop FILE...: drags the files from a drag source window onto the editor; the
+# button is let go once the window says it takes the drop
 drag_and_drop() {
   : >"$tmp/drag.log"
   "$drag_files" "$@" >"$tmp/drag.log" 2>&1 &
@@ -91,28 +92,29 @@ drag_and_drop() {
   src=""
   _src() { src="$(xdotool search --onlyvisible --name '^drag source$' 2>/dev/null | head -1)"; [ -n "$src" ]; }
   wait_for 20 _src || fail "no drag source window"
-  sleep 0.5
   xdotool mousemove --window "$src" 60 40 mousedown 1
-  sleep 0.3
-  for step in 1 2 3 4 5 6; do
-    xdotool mousemove --window "$main" $((40 * step)) $((20 * step + 40))
-    sleep 0.2
-  done
-  xdotool mousemove --window "$main" 250 150
-  sleep 0.3
+  step=0
+  _over() {
+    step=$((step + 1))
+    xdotool mousemove --window "$main" $((200 + step % 40)) 150
+    grep -q 'drag action: 1' "$tmp/drag.log"
+  }
+  wait_for 20 _over || fail "the window never offered to take the drop: $(cat "$tmp/drag.log")"
   xdotool mouseup 1
   wait_for 10 grep -q 'drag done' "$tmp/drag.log" || fail "the drag did not end"
   grep -q 'drag done: 1' "$tmp/drag.log" || fail "the window did not take the drop: $(cat "$tmp/drag.log")"
   kill "$dpid" 2>/dev/null || true
-  sleep 1
 }
 
 # ---- 3. drop three files: the current page (titled Hello) is stored, the last file opened ----
 drag_and_drop "$tmp/work/one.txt" "$tmp/work/two.txt" "$tmp/work/three.txt"
+wait_for 20 grep -q '^Hello' PROZZ || fail "the drop stored no page: $(cat -A PROZZ 2>&1)"
 import -window root "$out/e2e_file_drop.png"
 
 # ---- 4. a dropped name that is not UTF-8 opens the very file ----
 drag_and_drop "$tmp/work/$cp932name"
+wait_for 20 grep -q "^$(printf 'Three \x82\xa0')" PROZZ ||
+  fail "the second drop stored no page: $(cat -A PROZZ)"
 
 # ---- 5. open an HTML page, strip its tags from the menu's overflow (no access key) ----
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true

@@ -23,10 +23,7 @@ arrow_x=$(($(px 601) - 2 - 5))
 arrow_y=$((menu_h + $(px 281) - 2 - 5))
 
 key() { xdotool key --delay 60 "$@"; sleep 0.2; }
-type_text() { xdotool type --delay 60 "$1"; sleep 0.2; }
-# xdotool types a character the keyboard lacks by mapping it to a spare key for a moment:
-# slowly, so that the program reads each key while its mapping still stands
-type_slowly() { xdotool type --delay 300 "$1"; sleep 0.5; }
+type_text() { e2e_type "$1"; sleep 0.2; }
 click_at() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep 0.3; }
 
 # 1. a click puts the caret into the editor; End, ASCII, Return, Backspace, Japanese
@@ -36,12 +33,12 @@ type_text " xyz"
 key Return
 type_text "hello"
 key BackSpace BackSpace
-type_slowly "日本"
+type_text "日本"
 # 2. Shift selection replaced by a typed character; more Japanese after it
 key Home shift+End
 type_text "Q"
 key End
-type_slowly "語"
+type_text "語"
 # 3. copy a line with Shift+Down and Ctrl+C, paste it twice at the end; undo both, redo
 # both with either key, undo one again
 key ctrl+Home shift+Down ctrl+c ctrl+End ctrl+v ctrl+v ctrl+z ctrl+z ctrl+y ctrl+shift+z ctrl+z

@@ -26,6 +26,8 @@ printf '%s\r\n' $M Alpha qe100 $M $M Bravo qe200 $M $M hyshyshysxxx hyshyshysxxx
 printf 'Charlie\r\nAlpha\r\nBravo\r\n' >PROZZ
 printf 'Current\r\nbeing edited\r\n' >'PRO[-1]'
 
+build_ini="$(dirname "$zorvane")/velk.ini"
+build_ini_before="$(stat -c '%Y %s' "$build_ini" 2>/dev/null || echo none)"
 "$tmp/bin/zorvane" >"$tmp/zorvane.log" 2>&1 &
 zpid=$!
 pids+=($zpid)
@@ -52,12 +54,12 @@ qe_count() { ls qe* 2>/dev/null | wc -l; }
 # chooses the first row (Alpha); the current page is stored first
 xdotool key Down
 wait_for 10 page_is 'Alpha\r\nfirst page\r\n' || fail "Down did not bring Alpha"
-[ ! -e qe100 ] || fail "Alpha's page file is still there"
+wait_for 10 sh -c '[ ! -e qe100 ]' || fail "Alpha's page file is still there"
 
 # 2. the switch gave the editor the focus; Bravo, now the first row, with the mouse
 xdotool mousemove --window "$win" 60 "$(row_y 0)" click 1
 wait_for 10 page_is 'Bravo\r\nsecond page\r\n' || fail "Bravo did not become the current page"
-[ ! -e qe200 ] || fail "Bravo's page file is still there"
+wait_for 10 sh -c '[ ! -e qe200 ]' || fail "Bravo's page file is still there"
 
 # 3. New from the menu stores Bravo and leaves an empty page
 before=$(qe_count)
@@ -111,5 +113,7 @@ done
 for end in Flags Show MaxX MaxY X Y XSize YSize; do
   grep -q "^velkfirm\.$end=" "$ini" || fail "placement key $end"
 done
-[ ! -e "$(dirname "$zorvane")/velk.ini" ] || echo "note: a velk.ini beside the build's zorvane predates this test"
+# the program ran from its copy: nothing went beside the build's executable
+[ "$(stat -c '%Y %s' "$build_ini" 2>/dev/null || echo none)" = "$build_ini_before" ] ||
+  fail "a velk.ini was written beside the build's zorvane"
 echo "PASS"

@@ -51,7 +51,7 @@ xdotool key alt+f
 wait_for 10 has_panel || fail "the menu did not open the search panel"
 panel="$(panels | head -1)"
 # xdotool maps a character the keyboard lacks to a spare key for a moment: slowly
-xdotool type --delay 300 'カメラ'
+e2e_type 'カメラ'
 sleep 1
 import -window root "$out/e2e_search_results.png"
 xdotool key Return

@@ -35,8 +35,14 @@ wait_for 10 on_top || fail "BOOL4=1 did not put the window on top"
 place="$(client_place)"
 echo "window at $place"
 # its first place is the frame's: the title bar is on the screen
-top_extent="$(xprop -id "$(main_window)" _NET_FRAME_EXTENTS | awk -F', ' '{ print $3 }')"
-[ "${place#* }" -ge "${top_extent:-0}" ] || fail "the title bar is above the screen: $place"
+top_extent=""
+_extents() {
+  top_extent="$(xprop -id "$(main_window)" _NET_FRAME_EXTENTS 2>/dev/null |
+    awk -F', ' '/=/ { print $3 }')"
+  [[ "$top_extent" =~ ^[0-9]+$ ]]
+}
+wait_for 10 _extents || fail "the window manager never told the frame's extents"
+[ "${place#* }" -ge "$top_extent" ] || fail "the title bar is above the screen: $place"
 
 # ---- the font dialog (access key 7), cancelled: the width still follows the font's size ----
 xdotool key alt+7
