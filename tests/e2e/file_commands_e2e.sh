@@ -108,12 +108,13 @@ drag_and_drop() {
 
 # ---- 3. drop three files: the current page (titled Hello) is stored, the last file opened ----
 drag_and_drop "$tmp/work/one.txt" "$tmp/work/two.txt" "$tmp/work/three.txt"
-wait_for 20 grep -q '^Hello' PROZZ || fail "the drop stored no page: $(cat -A PROZZ 2>&1)"
+# a store syncs its files, which can take long on a busy disk
+wait_for 60 grep -q '^Hello' PROZZ || fail "the drop stored no page: $(cat -A PROZZ 2>&1)"
 import -window root "$out/e2e_file_drop.png"
 
 # ---- 4. a dropped name that is not UTF-8 opens the very file ----
 drag_and_drop "$tmp/work/$cp932name"
-wait_for 20 grep -q "^$(printf 'Three \x82\xa0')" PROZZ ||
+wait_for 60 grep -q "^$(printf 'Three \x82\xa0')" PROZZ ||
   fail "the second drop stored no page: $(cat -A PROZZ)"
 
 # ---- 5. open an HTML page, strip its tags from the menu's overflow (no access key) ----

@@ -20,7 +20,12 @@ printf 'Memo\r\n' >PROZZ
 printf 'HYSBLUEXXENENE\r\nMemo\r\nqe5\r\nHYSBLUEXXENENE\r\n' >PROXX
 printf 'Memo\r\ncall\r\n' >qe5
 
-locked() { ! flock -n PROLOCK true; }
+# whether some process holds PROLOCK, read from the kernel's lock table: trying the lock
+# ourselves would hold it for a moment, and a zorvane starting in that moment would be refused
+locked() {
+  [ -e PROLOCK ] || return 1
+  awk -v ino=":$(stat -c %i PROLOCK)$" '$2 == "FLOCK" && $6 ~ ino { found = 1 } END { exit !found }' /proc/locks
+}
 snapshot() { (cd "$tmp" && find work bin -type f -printf '%p %s %T@\n' | sort && md5sum work/* bin/*); }
 
 "$tmp/bin/zorvane" >"$tmp/first.log" 2>&1 &
