@@ -71,5 +71,9 @@ void TForm1::closeEvent(QCloseEvent* E) {
     hide();
     return;
   }
+  const bool InTheTray = !isVisible();
   QMainWindow::closeEvent(E);
+  // Closing a window that is not shown is no last window closing: the loop would go on
+  // with nothing on the screen, past a logout's SIGTERM.
+  if (E->isAccepted() && InTheTray) QCoreApplication::quit();
 }

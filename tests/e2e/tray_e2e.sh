@@ -5,8 +5,8 @@
 # With a tray: the icon comes up off; its menu switches the watch on, a copy is taken and a
 # notice carries the page's title and nothing of its body; switched off, a copy stays on the
 # clipboard; left clicks hide and bring back the window; the close button leaves Zorvane in
-# the tray, "表示" brings it back and "終了" ends it. At 2x on a dark tray with the option off
-# the close button ends it. Screenshots of the icons, the menu and the notice at 1x and 2x.
+# the tray, "表示" brings it back and "終了" ends it, as does SIGTERM with the window in the
+# tray. At 2x on a dark tray with the option off the close button ends it. Screenshots of the icons, the menu and the notice at 1x and 2x.
 # Usage: tray_e2e.sh ZORVANE OUTPUT_DIR
 set -euo pipefail
 # the notices go to a service on a bus of our own, where they can be watched
@@ -186,6 +186,14 @@ tray_menu Up Return
 ended_well
 [ "$(ini_value TRAYKEEP)" = 1 ] && [ "$(ini_value TRAYNOTICE)" = 1 ] || fail "options not kept: $(cat "$ini")"
 current_page_is "$(printf 'Tray title\r\nsecret body\r\n')" || fail "the current page was not kept"
+
+# kept in the tray, a termination signal (a logout) still ends it
+e2e_start_program "$zorvane"
+wait_for 20 has_main || fail "no Zorvane window"
+wait_for 20 has_icon || fail "no icon in the tray"
+close_button
+wait_for 10 no_main || fail "the close button did not hide the window"
+e2e_stop_program
 
 # ---- 2x on a dark tray, the option off: the close button ends Zorvane ----
 kill "$tray_pid"
