@@ -10,7 +10,10 @@
 #include "app/qt/watch_tray_icons.h"
 
 TWatchTrayIcon::TWatchTrayIcon(TWatchTrayHandlers Handlers, QObject* Parent)
-    : QObject(Parent), FHandlers(std::move(Handlers)) {
+    : QObject(Parent),
+      FHandlers(std::move(Handlers)),
+      FOnIcon(WatchTrayIcon(true)),
+      FOffIcon(WatchTrayIcon(false)) {
   Icon = new QSystemTrayIcon(this);
   // a menu has no parent widget to live in; the icon's owner frees it
   Menu = new QMenu();
@@ -61,7 +64,7 @@ bool TWatchTrayIcon::InTray() const {
 }
 
 void TWatchTrayIcon::SetWatching(bool On, const QString& ToolTip) {
-  Icon->setIcon(WatchTrayIcon(On));
+  Icon->setIcon(On ? FOnIcon : FOffIcon);
   Icon->setToolTip(ToolTip);
   WatchAction->setChecked(On);
 }

@@ -1,6 +1,7 @@
 // The clipboard watch's icon in the system tray: its state in sight, its menu and its notices.
 #pragma once
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -42,5 +43,6 @@ class TWatchTrayIcon : public QObject {
 
  private:
   TWatchTrayHandlers FHandlers;
+  QIcon FOnIcon, FOffIcon;  // painted once
   TDesktopNotice* FNotice;
 };

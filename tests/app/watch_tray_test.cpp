@@ -15,6 +15,7 @@
 #include "app/form1.h"
 #include "app/popup_panel.h"
 #include "app/qt/watch_tray_icon.h"
+#include "app/qt/watch_tray_icons.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "page_store_test_support.h"
@@ -245,6 +246,30 @@ TEST_F(TrayOnFormTest, MenuAndWatchPanelShowOneState) {
   F.Timer2Timer();
   EXPECT_EQ(F.memo1->Lines().GetTextStr(), "from elsewhere\r\n");
   EXPECT_TRUE(Board.HasText());
+}
+
+TEST(WatchTrayIcons, PaintedAtEverySizeOnAndOffApart) {
+  TestApp();
+  const QIcon On = WatchTrayIcon(true), Off = WatchTrayIcon(false);
+  // a tray of 16 to 64 pixels, at 1x and 2x, gets a picture of its own size, not a resized one
+  for (int Size : {16, 22, 24, 32, 44, 48, 64, 128}) {
+    SCOPED_TRACE(Size);
+    EXPECT_TRUE(On.availableSizes().contains(QSize(Size, Size)));
+    EXPECT_TRUE(Off.availableSizes().contains(QSize(Size, Size)));
+    const QImage A = On.pixmap(Size).toImage(), B = Off.pixmap(Size).toImage();
+    EXPECT_EQ(A.size(), QSize(Size, Size));
+    EXPECT_NE(A, B);
+    // a dark outline and a light rim, so either panel shows its edge
+    bool Dark = false, Light = false;
+    for (int Y = 0; Y < Size; ++Y)
+      for (int X = 0; X < Size; ++X) {
+        const QColor C = A.pixelColor(X, Y);
+        if (C.alpha() < 200) continue;
+        Dark |= C.lightness() < 50;
+        Light |= C.lightness() > 220;
+      }
+    EXPECT_TRUE(Dark && Light);
+  }
 }
 
 TEST_F(TrayOnFormTest, OptionsOnTheSettingsPanelAndInVelkIni) {
