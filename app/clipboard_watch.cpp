@@ -123,6 +123,10 @@ void TClipboardWatch::StoreTakenText() {
     }
   }
   Editor.SetText(FMemo3.GetTextStr());
+  if (OnCaptured) {
+    const std::string Text = FMemo3.GetTextStr();
+    OnCaptured(Text.substr(0, Text.find_first_of("\r\n")));
+  }
   FMemo3.Clear();
   Editor.SetFocus();
   Editor.SetSelStart(0);

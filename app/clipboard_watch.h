@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/option_controls.h"
@@ -33,6 +34,9 @@ class TClipboardWatch {
   // The desktop reported a new clipboard owner: its text is taken at once, so a copy that
   // follows within the same interval is not lost.
   void ClipboardChanged();
+
+  // A taken text became the current page; told its title (the first line) and nothing more.
+  std::function<void(const std::string& Title)> OnCaptured;
 
  private:
   bool IsRefill(const std::string& Text) const;

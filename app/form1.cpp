@@ -20,7 +20,9 @@
 #include "app/page_search.h"
 #include "app/popup_panel.h"
 #include "app/print_command.h"
+#include "app/qt/watch_tray_icon.h"
 #include "app/title_list_widget.h"
+#include "app/watch_tray.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/clipboard.h"
@@ -167,6 +169,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   CreateWatchPanel();
   CreateSettingsPanel(WindowFont);
   CreateSearchPanel();
+  CreateTrayIcon();
 
   CreateMenu();
   BindEditShortcuts(*this, *memo1);
@@ -290,6 +293,7 @@ void TForm1::ShowWindow() {
     Wait->start();
   }
   ListBox1->setFocus();
+  FTrayIcon->Show();  // in the tray whenever the desktop has one
 }
 
 // ---- Handlers ----

@@ -32,6 +32,8 @@ class TTrackBarWidget;
 class TIniGT;
 class TQtPlaceableWindow;
 class TTitleListWidget;
+class TWatchTray;
+class TWatchTrayIcon;
 
 class TForm1 : public QMainWindow {
  public:
@@ -81,6 +83,11 @@ class TForm1 : public QMainWindow {
   void Find1Click();
   void Timer3Timer();
   void ListBox2Choose(int Row);
+  // The tray icon: a left click, "表示", "終了", and a page the watch captured.
+  void TrayIconClick();
+  void TrayShowClick();
+  void TrayQuitClick();
+  void WatchCaptured(const std::string& Title);
 
   // ---- Parts ----
   std::unique_ptr<TEditor> memo1;
@@ -99,6 +106,8 @@ class TForm1 : public QMainWindow {
   TCheckBox CheckBox2{nullptr, true};  // wrap at the right edge
   TCheckBox CheckBox3;                 // automatic title
   TCheckBox CheckBox4;                 // stay on top
+  TCheckBox CheckBox7;                 // the close button leaves Zorvane in the tray
+  TCheckBox CheckBox8;                 // a notice for every captured page
   TSpinEdit SpinEdit1;                 // wrap width
   std::unique_ptr<TAWKStr> AWKStr1;    // HTML tag stripping
   TPrintDialog PrintDialog1;
@@ -136,6 +145,8 @@ class TForm1 : public QMainWindow {
   TCheckBoxWidget* CheckBox2Widget;
   TCheckBoxWidget* CheckBox3Widget;
   TCheckBoxWidget* CheckBox4Widget;
+  TCheckBoxWidget* CheckBox7Widget;
+  TCheckBoxWidget* CheckBox8Widget;
   TSpinEditWidget* SpinEdit1Widget;
   TFontDialog FontDialog1;
 
@@ -151,6 +162,8 @@ class TForm1 : public QMainWindow {
   QTimer* Timer3;         // waits for the typing to pause
 
   TClipboardWatch& ClipboardWatch() { return *FWatch; }
+  TWatchTray& WatchTray() { return *FWatchTray; }
+  TWatchTrayIcon& TrayIcon() { return *FTrayIcon; }
 
   TPageStore& PageStore() { return *FPageStore; }
   TPageSearch& PageSearch() { return *FSearch; }
@@ -167,6 +180,9 @@ class TForm1 : public QMainWindow {
   void CreateWatchPanel();
   void CreateSettingsPanel(const TFont& PanelFont);
   void CreateSearchPanel();
+  void CreateTrayIcon();
+  // The tray icon and the watch panel's box show CheckBox1's state.
+  void ShowWatchState();
   // The results of the last search into ListBox2, or what is wrong with the query into Label8.
   void ShowSearchResults(bool Found);
   void ApplyTitleBarButtons();
@@ -176,6 +192,7 @@ class TForm1 : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* E) override;
   void dragMoveEvent(QDragMoveEvent* E) override;
   void dropEvent(QDropEvent* E) override;
+  void closeEvent(QCloseEvent* E) override;
 
  private:
   double FScale = 1.0;                       // positions and sizes
@@ -187,6 +204,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TEditorContextMenu> FPopupMenu1;
   bool FDropTarget = false;
   std::unique_ptr<TClipboardWatch> FWatch;
+  std::unique_ptr<TWatchTray> FWatchTray;
+  TWatchTrayIcon* FTrayIcon = nullptr;  // owned by the window
+  bool FQuitting = false;               // "終了": the close button's choice does not apply
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
   bool FSettingsUnreadable = false;  // there but unreadable at start: not written over

@@ -8,6 +8,7 @@
 
 #include "app/form1.h"
 #include "app/termination_signals.h"
+#include "app/watch_tray.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/error_box.h"
@@ -31,6 +32,9 @@ void TForm1::FormCreate() {
   CheckBox2.SetChecked(IniGT1->ReadBool("BOOL", "BOOL2", true));
   CheckBox3.SetChecked(IniGT1->ReadBool("BOOL", "BOOL3", false));
   CheckBox4.SetChecked(IniGT1->ReadBool("BOOL", "BOOL4", false));
+  // the tray's two options came later: files from before lack them, and both start off
+  CheckBox7.SetChecked(IniGT1->ReadBool("BOOL", kKeepInTrayKey, false));
+  CheckBox8.SetChecked(IniGT1->ReadBool("BOOL", kCaptureNoticeKey, false));
   SpinEdit1.SetValue(IniGT1->ReadInteger("MOJI", "MOJISUU", 0));
   IniGT1->ReadFont("belaro", "belarofont", memo1->Font());
   IniGT1->ReadFont("belaro", "belarofont2", Memo2Font);
@@ -76,6 +80,8 @@ void TForm1::FormDestroy() {
     IniGT1->WriteBool("BOOL", "BOOL2", CheckBox2.Checked());
     IniGT1->WriteBool("BOOL", "BOOL3", CheckBox3.Checked());
     IniGT1->WriteBool("BOOL", "BOOL4", CheckBox4.Checked());
+    IniGT1->WriteBool("BOOL", kKeepInTrayKey, CheckBox7.Checked());
+    IniGT1->WriteBool("BOOL", kCaptureNoticeKey, CheckBox8.Checked());
     IniGT1->WriteInteger("MOJI", "MOJISUU", SpinEdit1.Value());
   });
   TPageStore& Store = *FPageStore;

@@ -28,7 +28,7 @@ void SetTimerInterval(QTimer& Timer, int Milliseconds) {
 }  // namespace
 
 void TForm1::CreateSettingsPanel(const TFont& PanelFont) {
-  PopupPanel1 = CreatePopupPanel(553, 265);
+  PopupPanel1 = CreatePopupPanel(553, 313);
   QWidget* P = PopupPanel1.get();
 
   auto Place = [this](QWidget* W, int Left, int Top, int Width, int Height) {
@@ -60,6 +60,10 @@ void TForm1::CreateSettingsPanel(const TFont& PanelFont) {
   Place(CheckBox3Widget, 24, 216, 441, 17);
   CheckBox4Widget = new TCheckBoxWidget(CheckBox4, QString::fromUtf8("常に手前に表示"), P);
   Place(CheckBox4Widget, 24, 240, 329, 17);
+  CheckBox7Widget = new TCheckBoxWidget(CheckBox7, QString::fromUtf8("トレイに残す"), P);
+  Place(CheckBox7Widget, 24, 264, 329, 17);
+  CheckBox8Widget = new TCheckBoxWidget(CheckBox8, QString::fromUtf8("取り込みを通知"), P);
+  Place(CheckBox8Widget, 24, 288, 329, 17);
 
   TrackBar1.OnChange = [this](TObject*) { Dispatch([this] { TrackBar1Change(); }); };
   TrackBar2.OnChange = [this](TObject*) { Dispatch([this] { TrackBar2Change(); }); };

@@ -34,6 +34,7 @@ void TForm1::K4Click() {
 void TForm1::Timer2Timer() { FWatch->Timer2Timer(); }
 
 void TForm1::CheckBox1Click() {
+  ShowWatchState();
   // On a Wayland desktop a window without the focus cannot read the clipboard; the program
   // chooses X11 whenever it can, so this is only seen without an X display.
   if (CheckBox1.Checked() && QGuiApplication::platformName().startsWith("wayland"))

@@ -12,6 +12,8 @@ packages=(
   desktop-file-utils dpkg-dev
   # a real input method for the end-to-end typing test
   ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dbus-x11 dconf-gsettings-backend
+  # an X11 tray and a notification service for the end-to-end test of the tray icon
+  trayer dunst
 )
 
 missing=()

@@ -40,7 +40,7 @@ class SettingsPanelTest : public PageStoreTest {
 
 TEST_F(SettingsPanelTest, ControlsWithTheirCaptionsAndPlaces) {
   TForm1& F = *Form;
-  EXPECT_EQ(F.PopupPanel1->size(), QSize(553, 265));
+  EXPECT_EQ(F.PopupPanel1->size(), QSize(553, 313));
   EXPECT_FALSE(F.PopupPanel1->isVisible());
   struct {
     QWidget* W;
