@@ -4,12 +4,21 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
+// Enough of the window shows on some screen to be seen and dragged back: a corner of a pixel
+// does not count.
 bool OnSomeScreen(const QRect& R) {
-  for (QScreen* S : QGuiApplication::screens())
-    if (S->availableGeometry().intersects(R)) return true;
+  const int Need = 32;
+  for (QScreen* S : QGuiApplication::screens()) {
+    const QRect Seen = S->availableGeometry().intersected(R);
+    if (Seen.width() >= std::min(Need, R.width()) && Seen.height() >= std::min(Need, R.height()) &&
+        !Seen.isEmpty())
+      return true;
+  }
   return false;
 }
 
@@ -41,8 +50,17 @@ void TQtPlaceableWindow::SetWindowPlacement(const TWindowPlacement& Placement) {
   FMaxPosition = Placement.MaxPosition;
 
   const TRect& N = Placement.NormalPosition;
-  QRect R(N.Left, N.Top, N.Width(), N.Height());
+  // the numbers come from a file anyone may edit: no sum of them may overflow
+  auto Coord = [](int A) { return std::clamp(A, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+  auto Span = [](int From, int To) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{To} - From, 0, QWIDGETSIZE_MAX));
+  };
+  QRect R(Coord(N.Left), Coord(N.Top), Span(N.Left, N.Right), Span(N.Top, N.Bottom));
   if (N.IsEmpty()) R.setSize(FWindow->size());
+  // The window takes the size its limits allow, not the stored one: a window of fixed size
+  // with a garbage height in the settings file would pass the test below with the stored
+  // rectangle and still come up off the screen.
+  R.setSize(R.size().boundedTo(FWindow->maximumSize()).expandedTo(FWindow->minimumSize()));
   if (!OnSomeScreen(R)) {
     if (QScreen* Primary = QGuiApplication::primaryScreen())
       R.moveTopLeft(Primary->availableGeometry().topLeft());
