@@ -96,6 +96,8 @@ tr -d '\r' <"$ini" | grep -qx '\[BOOL\]' || fail "velk.ini holds no options"
 for f in 'PRO[-1]' PROXX PROZZ; do
   [ -f "$data/$f" ] || fail "$f is not in the data directory: $(ls -A "$data")"
 done
+# gio makes an empty ~/.cache of its own
+rmdir "$home/.cache" 2>/dev/null || true
 [ -z "$(ls -A "$home" | grep -v -e '^\.config$' -e '^\.local$')" ] ||
   fail "files landed in the home directory: $(ls -A "$home")"
 grep -qi "error\|エラー" "$tmp/zorvane.log" && fail "the program reported an error"
