@@ -2,6 +2,7 @@
 #include "platform/qt/window_placement_qt.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -56,6 +57,9 @@ void TQtPlaceableWindow::SetWindowPlacement(const TWindowPlacement& Placement) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{To} - From, 0, QWIDGETSIZE_MAX));
   };
   QRect R(Coord(N.Left), Coord(N.Top), Span(N.Left, N.Right), Span(N.Top, N.Bottom));
+  // a layout that fixes the window's size does so only once it is settled, which would be
+  // at the first show, after this: settle it now
+  if (QLayout* L = FWindow->layout()) L->activate();
   if (N.IsEmpty()) R.setSize(FWindow->size());
   // The window takes the size its limits allow, not the stored one: a window of fixed size
   // with a garbage height in the settings file would pass the test below with the stored

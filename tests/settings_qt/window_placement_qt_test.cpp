@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <filesystem>
 
@@ -92,10 +93,16 @@ TEST_F(QtPlacementTest, RectangleWithoutAreaOrScreenIsMended) {
   EXPECT_EQ(Window.geometry(), QRect(Screen.topLeft(), QSize(400, 300)));
 }
 
-// The main window has a fixed size: a stored rectangle with a garbage height may reach the
-// screen while the window itself, at the stored top, would not.
+// The main window has a fixed size, which its layout sets when first settled: a stored
+// rectangle with a garbage height may reach the screen while the window itself, at the
+// stored top, would not.
 TEST_F(QtPlacementTest, FixedSizeWindowWithGarbageSizeStaysOnTheScreen) {
-  Window.setFixedSize(601, 400);
+  auto* Layout = new QVBoxLayout(&Window);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  auto* Client = new QWidget;
+  Client->setFixedSize(601, 400);
+  Layout->addWidget(Client);
+  Layout->setSizeConstraint(QLayout::SetFixedSize);
   const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
   const TRect Cases[] = {
       {0, -50000, 601, 5000000},     // reaches down over the screen from far above
