@@ -57,15 +57,16 @@ void TQtPlaceableWindow::SetWindowPlacement(const TWindowPlacement& Placement) {
     return static_cast<int>(std::clamp<int64_t>(int64_t{To} - From, 0, QWIDGETSIZE_MAX));
   };
   QRect R(Coord(N.Left), Coord(N.Top), Span(N.Left, N.Right), Span(N.Top, N.Bottom));
-  // a layout that fixes the window's size does so only once it is settled, which would be
-  // at the first show, after this: settle it now
-  if (QLayout* L = FWindow->layout()) L->activate();
   if (N.IsEmpty()) R.setSize(FWindow->size());
-  // The window takes the size its limits allow, not the stored one: a window of fixed size
-  // with a garbage height in the settings file would pass the test below with the stored
-  // rectangle and still come up off the screen.
-  R.setSize(R.size().boundedTo(FWindow->maximumSize()).expandedTo(FWindow->minimumSize()));
-  if (!OnSomeScreen(R)) {
+  // The screen test takes the size the window will really have, not the stored one: a
+  // window of fixed size with a garbage height in the settings file would pass it with the
+  // stored rectangle and still come up off the screen. A layout that fixes the size does so
+  // only when first settled, at the first show, so its size is asked of it.
+  QSize Real = R.size();
+  if (QLayout* L = FWindow->layout(); L && L->sizeConstraint() == QLayout::SetFixedSize)
+    Real = L->totalSizeHint();
+  Real = Real.boundedTo(FWindow->maximumSize()).expandedTo(FWindow->minimumSize());
+  if (!OnSomeScreen(QRect(R.topLeft(), Real))) {
     if (QScreen* Primary = QGuiApplication::primaryScreen())
       R.moveTopLeft(Primary->availableGeometry().topLeft());
   }

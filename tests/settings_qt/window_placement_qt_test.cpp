@@ -114,13 +114,18 @@ TEST_F(QtPlacementTest, FixedSizeWindowWithGarbageSizeStaysOnTheScreen) {
     SCOPED_TRACE(std::to_string(R.Left) + "," + std::to_string(R.Top) + "," +
                  std::to_string(R.Right) + "," + std::to_string(R.Bottom));
     Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, R});
+    Window.show();  // the layout settles the size
+    QCoreApplication::processEvents();
     EXPECT_EQ(Window.size(), QSize(601, 400));
     const QRect Seen = Window.geometry().intersected(Screen);
     EXPECT_TRUE(Seen.width() >= 32 && Seen.height() >= 32)
         << "the window is at " << Window.geometry().x() << "," << Window.geometry().y();
+    Window.hide();
   }
   // a rectangle that is merely taller than the window keeps its place
   Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, {40, 30, 641, 900}});
+  Window.show();
+  QCoreApplication::processEvents();
   EXPECT_EQ(Window.geometry(), QRect(40, 30, 601, 400));
 }
 
