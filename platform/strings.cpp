@@ -135,7 +135,9 @@ std::string ReplaceablePath(const std::string& FileName) {
     Path = Next[0] == '/' ? Next : Dir + "/" + Next;
   }
   if (Path == FileName) return FileName;
-  char* Resolved = realpath(FileName.c_str(), nullptr);
+  // the end of the links as checked, not the name walked again: a link swapped meanwhile is
+  // not followed unchecked
+  char* Resolved = realpath(Path.c_str(), nullptr);
   if (!Resolved) return FileName;
   std::string Target = Resolved;
   std::free(Resolved);
