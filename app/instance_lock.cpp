@@ -15,7 +15,8 @@ TInstanceLock::TInstanceLock(const std::string& Name) {
   // O_NONBLOCK: a FIFO put under the name must not hang the start; O_NOFOLLOW: a link
   // must not make us create a file elsewhere
   const int Flags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
-  FFd = open(Name.c_str(), O_RDWR | O_CREAT | Flags, 0666);
+  // 0600: a lock another user could open would let them keep us from starting
+  FFd = open(Name.c_str(), O_RDWR | O_CREAT | Flags, 0600);
   // a lock needs no right to write: a read-only lock file still keeps a second one out
   if (FFd < 0 && (errno == EACCES || errno == EROFS)) FFd = open(Name.c_str(), O_RDONLY | Flags);
   if (FFd < 0) {

@@ -2,13 +2,16 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
 int GPixelsPerInch = 96;
 
+// A result beyond the range of int saturates instead of wrapping round to the other sign.
 int MulDivRound(int A, int B, int C) {
-  return static_cast<int>(std::lround(static_cast<double>(A) * B / C));
+  const double R = std::round(static_cast<double>(A) * B / C);
+  return static_cast<int>(std::clamp(R, double{INT_MIN}, double{INT_MAX}));
 }
 }  // namespace
 
@@ -71,7 +74,11 @@ void TFont::SetHeight(int Value) {
 
 int TFont::Size() const { return -MulDivRound(FHeight, 72, GPixelsPerInch); }
 
-void TFont::SetSize(int Value) { SetHeight(-MulDivRound(Value, GPixelsPerInch, 72)); }
+void TFont::SetSize(int Value) {
+  // a size from a hand-edited settings file may be anything; beyond this no text fits anyway
+  Value = std::clamp(Value, -kMaxFontSize, kMaxFontSize);
+  SetHeight(-MulDivRound(Value, GPixelsPerInch, 72));
+}
 
 void TFont::SetStyle(int Value) {
   if (FStyle == Value) return;

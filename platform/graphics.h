@@ -63,6 +63,10 @@ enum TFontStyleBit : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOu
 int ScreenPixelsPerInch();
 void SetScreenPixelsPerInch(int Value);
 
+// The largest font size in points, either way: a size is clamped to -kMaxFontSize ..
+// kMaxFontSize (a negative size is a cell height).
+constexpr int kMaxFontSize = 500;
+
 // A font description. Height is in pixels (negative: character height without the internal
 // leading); Size in points. Setting one sets the other through the screen's pixels per inch.
 class TFont : public TObject {

@@ -106,13 +106,39 @@ std::string ReadFileBytes(const std::string& FileName, bool FollowLinks) {
 
 namespace {
 
+std::string DirectoryOf(const std::string& Path) {
+  auto Slash = Path.rfind('/');
+  if (Slash == std::string::npos) return ".";
+  return Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
 // The file a rename must replace: a name that is a symbolic link stays one, and its target
-// gets the new contents (a dangling link is replaced).
-std::string ReplaceablePath(const std::string& Path) {
-  struct stat St {};
-  if (lstat(Path.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return Path;
+// gets the new contents (a dangling link is replaced). Renaming over the target never lets
+// the kernel look at the link, so its guard for shared directories is applied here, to every
+// link on the way: another user's link in a world-writable sticky directory is refused.
+std::string ReplaceablePath(const std::string& FileName) {
+  std::string Path = FileName;
+  for (int Hop = 0; Hop < 40; ++Hop) {
+    struct stat Link {};
+    if (lstat(Path.c_str(), &Link) != 0 || !S_ISLNK(Link.st_mode)) break;
+    const std::string Dir = DirectoryOf(Path);
+    struct stat Parent {};
+    if (stat(Dir.c_str(), &Parent) != 0 ||
+        !MayFollowLink(Link.st_uid, Parent.st_uid, Parent.st_mode, geteuid()))
+      throw EFileError("ファイル " + FileName + " に書き込めません: " + Path +
+                           " は共有ディレクトリに置かれた他のユーザーのシンボリックリンクです",
+                       EACCES);
+    std::vector<char> Target(static_cast<size_t>(Link.st_size > 0 ? Link.st_size : 255) + 2);
+    ssize_t N = readlink(Path.c_str(), Target.data(), Target.size());
+    if (N < 0 || static_cast<size_t>(N) >= Target.size()) break;  // changed under us
+    std::string Next(Target.data(), static_cast<size_t>(N));
+    Path = Next[0] == '/' ? Next : Dir + "/" + Next;
+  }
+  if (Path == FileName) return FileName;
+  // the end of the links as checked, not the name walked again: a link swapped meanwhile is
+  // not followed unchecked
   char* Resolved = realpath(Path.c_str(), nullptr);
-  if (!Resolved) return Path;
+  if (!Resolved) return FileName;
   std::string Target = Resolved;
   std::free(Resolved);
   return Target;
@@ -120,24 +146,27 @@ std::string ReplaceablePath(const std::string& Path) {
 
 }  // namespace
 
+bool MayFollowLink(uid_t LinkOwner, uid_t DirOwner, mode_t DirMode, uid_t User) {
+  if (LinkOwner == User) return true;
+  if ((DirMode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+  return LinkOwner == DirOwner;
+}
+
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes) {
   auto Fail = [&](int E) {
     throw EFileError("ファイル " + FileName + " に書き込めません: " + std::strerror(E), E);
   };
   const std::string Path = ReplaceablePath(FileName);
-  std::string Dir = ".";
-  auto Slash = Path.rfind('/');
-  if (Slash != std::string::npos) Dir = Slash == 0 ? "/" : Path.substr(0, Slash);
+  const std::string Dir = DirectoryOf(Path);
   std::string Temp = Path + ".tmpXXXXXX";
   std::vector<char> TempName(Temp.begin(), Temp.end());
   TempName.push_back('\0');
   int Fd = mkstemp(TempName.data());
   if (Fd < 0) Fail(errno);
-  // keep the permissions an ordinary new file would have
-  mode_t Mask = umask(0);
-  umask(Mask);
+  // pages are private: a new file is the user's alone (mkstemp makes it 0600 whatever the
+  // umask), and a file we replace keeps the permissions it had
   struct stat Old {};
-  fchmod(Fd, stat(Path.c_str(), &Old) == 0 ? (Old.st_mode & 07777) : (0666 & ~Mask));
+  if (stat(Path.c_str(), &Old) == 0) fchmod(Fd, Old.st_mode & 07777);
   size_t Done = 0;
   while (Done < Bytes.size()) {
     ssize_t W = FileCalls().Write(Fd, Bytes.data() + Done, Bytes.size() - Done);

@@ -39,9 +39,16 @@ std::string ReadFileBytes(const std::string& FileName, bool FollowLinks = true);
 
 // Writes a whole file through a temporary file in the same directory that is flushed,
 // synced and renamed over the old one, so the old file stays whole when writing fails. A
-// name that is a symbolic link stays one: the file it points to gets the new contents.
-// Raises EFileError naming the file.
+// new file is made readable and writable by its owner only; a replaced one keeps its
+// permissions. A name that is a symbolic link stays one: the file it points to gets the new
+// contents, as long as MayFollowLink allows each link on the way; otherwise nothing is
+// written. Raises EFileError naming the file.
 void WriteFileAtomic(const std::string& FileName, const std::string& Bytes);
+
+// The kernel's rule for links in shared directories (protected_symlinks): a link is followed
+// when the user owns it, when its directory is not both world-writable and sticky, or when
+// the link's owner owns the directory too. A link planted in /tmp by another user is not.
+bool MayFollowLink(uid_t LinkOwner, uid_t DirOwner, mode_t DirMode, uid_t User);
 
 class TStrings : public TObject {
  public:

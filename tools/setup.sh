@@ -10,6 +10,8 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool xclip openbox imagemagick x11-utils x11-xserver-utils poppler-utils
   desktop-file-utils dpkg-dev
+  # the install test starts the desktop entry as the desktop would, and finds what it started
+  libglib2.0-bin procps
   # a real input method for the end-to-end typing test
   ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dbus-x11 dconf-gsettings-backend
   # an X11 tray and a notification service for the end-to-end test of the tray icon

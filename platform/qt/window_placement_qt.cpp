@@ -2,14 +2,24 @@
 #include "platform/qt/window_placement_qt.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
+// Enough of the window shows on some screen to be seen and dragged back: a corner of a pixel
+// does not count.
 bool OnSomeScreen(const QRect& R) {
-  for (QScreen* S : QGuiApplication::screens())
-    if (S->availableGeometry().intersects(R)) return true;
+  const int Need = 32;
+  for (QScreen* S : QGuiApplication::screens()) {
+    const QRect Seen = S->availableGeometry().intersected(R);
+    if (Seen.width() >= std::min(Need, R.width()) && Seen.height() >= std::min(Need, R.height()) &&
+        !Seen.isEmpty())
+      return true;
+  }
   return false;
 }
 
@@ -41,9 +51,22 @@ void TQtPlaceableWindow::SetWindowPlacement(const TWindowPlacement& Placement) {
   FMaxPosition = Placement.MaxPosition;
 
   const TRect& N = Placement.NormalPosition;
-  QRect R(N.Left, N.Top, N.Width(), N.Height());
+  // the numbers come from a file anyone may edit: no sum of them may overflow
+  auto Coord = [](int A) { return std::clamp(A, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); };
+  auto Span = [](int From, int To) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{To} - From, 0, QWIDGETSIZE_MAX));
+  };
+  QRect R(Coord(N.Left), Coord(N.Top), Span(N.Left, N.Right), Span(N.Top, N.Bottom));
   if (N.IsEmpty()) R.setSize(FWindow->size());
-  if (!OnSomeScreen(R)) {
+  // The screen test takes the size the window will really have, not the stored one: a
+  // window of fixed size with a garbage height in the settings file would pass it with the
+  // stored rectangle and still come up off the screen. A layout that fixes the size does so
+  // only when first settled, at the first show, so its size is asked of it.
+  QSize Real = R.size();
+  if (QLayout* L = FWindow->layout(); L && L->sizeConstraint() == QLayout::SetFixedSize)
+    Real = L->totalSizeHint();
+  Real = Real.boundedTo(FWindow->maximumSize()).expandedTo(FWindow->minimumSize());
+  if (!OnSomeScreen(QRect(R.topLeft(), Real))) {
     if (QScreen* Primary = QGuiApplication::primaryScreen())
       R.moveTopLeft(Primary->availableGeometry().topLeft());
   }

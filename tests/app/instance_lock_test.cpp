@@ -32,15 +32,19 @@ class InstanceLockTest : public ::testing::Test {
 };
 
 TEST_F(InstanceLockTest, OneHolderAtATimeAndTheSecondTouchesNothing) {
+  const mode_t OldMask = umask(0);
   auto First = std::make_unique<TInstanceLock>();
   ASSERT_TRUE(First->Acquired());
   EXPECT_TRUE(First->Problem().empty());
   struct stat Before {};
+  umask(OldMask);
   ASSERT_EQ(stat(kLockFile, &Before), 0);
   {
     TInstanceLock Second;  // another open file description conflicts, even in one process
     EXPECT_FALSE(Second.Acquired());
   }
+  // no other user may open the lock and so keep its owner from starting
+  EXPECT_EQ(Before.st_mode & 07777, 0600u);
   struct stat After {};
   ASSERT_EQ(stat(kLockFile, &After), 0);
   EXPECT_EQ(After.st_size, 0);

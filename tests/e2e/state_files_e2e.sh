@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real zorvane under Xvfb: three starts and stops keep the window where it was, a
-# stored placement puts the client area where it says; a settings file that cannot be read
+# stored placement puts the client area where it says, a garbage one still on the screen, and
+# a huge font size is written back clamped; a settings file that cannot be read
 # is told of at start and left alone, and one that cannot be written holds nothing back:
 # SIGTERM still ends the program at once with its state files written.
 # Usage: state_files_e2e.sh ZORVANE OUTPUT_DIR
@@ -60,6 +61,21 @@ import -window root "$out/e2e_state_files_place.png"
 e2e_stop_program 20
 [ "$(stored_place | grep -oE 'velkfirm\.[XY]=[0-9]+' | tr '\n' ' ')" = "velkfirm.X=200 velkfirm.Y=150 " ] ||
   fail "stored back as $(stored_place)"
+
+# ---- hostile values: a garbage placement size and a font size that overflowed ----
+tr -d '\r' <"$ini" | sed -E "s/^velkfirm\.X=.*/velkfirm.X=100/; s/^velkfirm\.Y=.*/velkfirm.Y=-50000/;
+  s/^velkfirm\.XSize=.*/velkfirm.XSize=2000000000/; s/^velkfirm\.YSize=.*/velkfirm.YSize=2000000000/;
+  s/^belarofont\.Size=.*/belarofont.Size=2000000000/" >"$ini.new"
+mv "$ini.new" "$ini"
+start_zorvane
+read -r cx cy <<<"$(client_place)"
+eval "$(xdotool getwindowgeometry --shell "$win")"
+import -window root "$out/e2e_state_files_hostile.png"
+[ "$cx" -ge 0 ] && [ "$cy" -ge 0 ] && [ $((cx + WIDTH)) -le 1024 ] && [ $((cy + HEIGHT)) -le 768 ] ||
+  fail "the window is not on the screen: client at $cx $cy, ${WIDTH}x$HEIGHT"
+e2e_stop_program 20
+tr -d '\r' <"$ini" | grep -qx 'belarofont\.Size=500' ||
+  fail "the font size was written back as $(tr -d '\r' <"$ini" | grep '^belarofont\.Size=')"
 
 # find_box: sets $box to a visible dialog of ours (a message or error box)
 find_box() {

@@ -1,5 +1,7 @@
-// The file helpers: reads that never wait on a FIFO, atomic writes that keep links and close
-// what they open even when the disk fails.
+// The file helpers: reads that never wait on a FIFO, atomic writes that keep links, refuse
+// links planted by others, make private files and close what they open even when the disk
+// fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,6 +169,105 @@ TEST_F(FileHelpersTest, WritesThroughALinkKeepTheLink) {
   EXPECT_EQ(St.st_mode & 0777, 0640u) << "the target keeps its permissions";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(At("synced")), {}), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(At("work")), {}), 1);
+}
+
+TEST_F(FileHelpersTest, NewFilesArePrivateAndReplacedOnesKeepTheirPermissions) {
+  for (mode_t Mask : {mode_t{022}, mode_t{0}, mode_t{077}}) {
+    SCOPED_TRACE("umask " + std::to_string(Mask));
+    const mode_t OldMask = umask(Mask);
+    std::filesystem::remove(At("PROZZ"));
+    WriteFileAtomic(At("PROZZ"), "new\r\n");
+    struct stat St {};
+    ASSERT_EQ(stat(At("PROZZ").c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0600u);
+    // a file the person opened up keeps what they chose
+    chmod(At("PROZZ").c_str(), 0644);
+    WriteFileAtomic(At("PROZZ"), "again\r\n");
+    ASSERT_EQ(stat(At("PROZZ").c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 07777, 0644u);
+    umask(OldMask);
+  }
+}
+
+TEST_F(FileHelpersTest, LinksAreFollowedAsTheKernelWouldInSharedDirectories) {
+  const uid_t Me = 1000, Other = 1001, Root = 0;
+  const struct {
+    uid_t LinkOwner, DirOwner;
+    mode_t DirMode;
+    bool Followed;
+  } Cases[] = {
+      {Me, Root, 01777, true},      // my own link in /tmp
+      {Other, Root, 01777, false},  // planted in /tmp by another user
+      {Root, Root, 01777, true},    // the directory's owner's
+      {Other, Me, 01777, false},
+      {Other, Other, 01777, true},  // the other user's own shared directory
+      {Other, Root, 0777, true},    // not sticky: the other user could replace the file anyway
+      {Other, Root, 01775, true},   // not world-writable
+      {Other, Me, 0700, true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.LinkOwner) + " in " + std::to_string(C.DirOwner) + "'s " +
+                 std::to_string(C.DirMode));
+    EXPECT_EQ(MayFollowLink(C.LinkOwner, C.DirOwner, S_IFDIR | C.DirMode, Me), C.Followed);
+  }
+}
+
+// A state file's name in a shared sticky directory, made a link by another user, must not
+// let a write replace the file it points to; the person's own links keep working.
+TEST_F(FileHelpersTest, LinksPlantedByAnotherUserAreNotWrittenThrough) {
+  const uid_t Other = geteuid() == 65534 ? 65533 : 65534;
+  if (geteuid() != 0)
+    GTEST_SKIP() << "only root can give a link to another user; the install tests plant them "
+                    "as a second user";
+  mkdir(At("shared").c_str(), 0700);
+  chmod(At("shared").c_str(), 01777);
+  mkdir(At("home").c_str(), 0700);
+  std::ofstream(At("home/.bashrc"), std::ios::binary) << "mine";
+  const struct {
+    const char* Name;  // in shared/
+    const char* Target;
+    const char* Via;  // a second link on the way, planted too, or nullptr
+    bool Planted;
+  } Cases[] = {
+      {"PROZZ", "../home/.bashrc", nullptr, true},
+      {"PROXX", "via", "../home/.bashrc", true},  // my link, then a planted one
+      {"PRO[-1]", "../home/.bashrc", nullptr, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::string Name = At("shared/") + C.Name;
+    if (C.Via) {
+      ASSERT_EQ(symlink(C.Via, At("shared/via").c_str()), 0);
+      ASSERT_EQ(lchown(At("shared/via").c_str(), Other, Other), 0);
+      ASSERT_EQ(symlink(C.Target, Name.c_str()), 0);
+    } else {
+      ASSERT_EQ(symlink(C.Target, Name.c_str()), 0);
+      if (C.Planted) {
+        ASSERT_EQ(lchown(Name.c_str(), Other, Other), 0);
+      }
+    }
+    if (C.Planted) {
+      try {
+        WriteFileAtomic(Name, "state");
+        ADD_FAILURE() << "written through a planted link";
+      } catch (const EFileError& E) {
+        EXPECT_EQ(E.ErrorCode(), EACCES);
+        EXPECT_NE(std::string(E.what()).find(Name), std::string::npos) << E.what();
+      }
+      EXPECT_EQ(Read(At("home/.bashrc")), "mine");
+    } else {
+      WriteFileAtomic(Name, "state");
+      EXPECT_EQ(Read(At("home/.bashrc")), "state");
+    }
+    struct stat St {};
+    ASSERT_EQ(lstat(Name.c_str(), &St), 0);
+    EXPECT_TRUE(S_ISLNK(St.st_mode)) << "the link is left as it was";
+    std::filesystem::remove(At("shared/via"));
+    std::filesystem::remove(Name);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(At("shared")), {}), 0)
+        << "no temporary file left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(At("home")), {}), 1);
+  }
 }
 
 }  // namespace

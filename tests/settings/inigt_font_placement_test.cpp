@@ -106,6 +106,30 @@ TEST_F(IniGTFontTest, FontRoundTrip) {
   EXPECT_EQ(Font, Written);
 }
 
+// A hand-edited size beyond any use is clamped, and what is written back at exit is that
+// clamped size, never a number wrapped round to the other sign.
+TEST_F(IniGTFontTest, HostileSizesAreClampedAndWrittenBackWhole) {
+  const struct {
+    const char* Stored;
+    int Size;
+  } Cases[] = {
+      {"2000000000", kMaxFontSize},   {"-2000000000", -kMaxFontSize}, {"2147483647", kMaxFontSize},
+      {"-2147483648", -kMaxFontSize}, {"501", kMaxFontSize},          {"500", 500},
+      {"12", 12},                     {"-12", -12},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Stored);
+    PutFile(File, "[belaro]\r\nbelarofont.Size=" + std::string(C.Stored) + "\r\n");
+    TFont Got = PlainFixedSys();
+    Ini.ReadFont("belaro", "belarofont", Got);
+    EXPECT_EQ(Got.Size(), C.Size);
+    Ini.WriteFont("belaro", "belarofont", Got);
+    EXPECT_NE(GetFile(File).find("belarofont.Size=" + std::to_string(C.Size) + "\r\n"),
+              std::string::npos)
+        << GetFile(File);
+  }
+}
+
 class IniGTPlacementTest : public ::testing::Test {
  protected:
   IniGTPlacementTest() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <filesystem>
 
@@ -90,6 +91,42 @@ TEST_F(QtPlacementTest, RectangleWithoutAreaOrScreenIsMended) {
   Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, {90000, 90000, 90400, 90300}});
   const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_EQ(Window.geometry(), QRect(Screen.topLeft(), QSize(400, 300)));
+}
+
+// The main window has a fixed size, which its layout sets when first settled: a stored
+// rectangle with a garbage height may reach the screen while the window itself, at the
+// stored top, would not.
+TEST_F(QtPlacementTest, FixedSizeWindowWithGarbageSizeStaysOnTheScreen) {
+  auto* Layout = new QVBoxLayout(&Window);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  auto* Client = new QWidget;
+  Client->setFixedSize(601, 400);
+  Layout->addWidget(Client);
+  Layout->setSizeConstraint(QLayout::SetFixedSize);
+  const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const TRect Cases[] = {
+      {0, -50000, 601, 5000000},     // reaches down over the screen from far above
+      {-2000000000, 10, 2000000000, 400},  // and from far to the left
+      {10, 100000, 611, 5},           // bottom above top: no area
+      {0, Screen.bottom() - 2, 601, 2000000000},  // a sliver at the bottom edge
+  };
+  for (const TRect& R : Cases) {
+    SCOPED_TRACE(std::to_string(R.Left) + "," + std::to_string(R.Top) + "," +
+                 std::to_string(R.Right) + "," + std::to_string(R.Bottom));
+    Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, R});
+    Window.show();  // the layout settles the size
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window.size(), QSize(601, 400));
+    const QRect Seen = Window.geometry().intersected(Screen);
+    EXPECT_TRUE(Seen.width() >= 32 && Seen.height() >= 32)
+        << "the window is at " << Window.geometry().x() << "," << Window.geometry().y();
+    Window.hide();
+  }
+  // a rectangle that is merely taller than the window keeps its place
+  Placement.SetWindowPlacement({0, swShowNormal, {-1, -1}, {40, 30, 641, 900}});
+  Window.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Window.geometry(), QRect(40, 30, 601, 400));
 }
 
 TEST_F(QtPlacementTest, PlacementTravelsThroughTheSettingsFile) {
