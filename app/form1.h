@@ -195,7 +195,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TClipboardWatch> FWatch;
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
-  bool FPageWriteFailed = false;  // told once until a write of the page succeeds again
+  bool FPageWriteFailed = false;     // told once until a write of the page succeeds again
   bool FSettingsUnreadable = false;  // there but unreadable at start: not written over
   bool FFirstPlace = false;          // no stored placement: the frame goes to the first place
 };

@@ -25,7 +25,8 @@ const char* const kMsgEmptyFirstLine = "一行目に何も書かれていませ�
 const char* const kMsgTitleInUse = "そのタイトルはすでに使われております";
 const char* const kMsgSwitchFailed = "エラーが発生しました";
 const char* const kMsgUnreadableFiles = "読めないファイルがあります。今回は上書きしません:";
-const char* const kMsgPagesHeld = "ページの記録を読めないため、今回はページを保存も切り替えもできません";
+const char* const kMsgPagesHeld =
+    "ページの記録を読めないため、今回はページを保存も切り替えもできません";
 
 bool IsPageFileName(const std::string& Name) {
   if (Name.size() < 3 || Name.compare(0, 2, "qe") != 0) return false;
@@ -466,8 +467,7 @@ void TPageStore::ListUnlistedRecords() {
     for (int I : C.Records) {
       const std::string& Name = FIndex.Ref(I + 1);
       struct stat St {};
-      if (!IsPageFileName(Name) || lstat(Name.c_str(), &St) != 0 || !S_ISREG(St.st_mode))
-        continue;
+      if (!IsPageFileName(Name) || lstat(Name.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) continue;
       if (Left > 0)
         --Left;
       else

@@ -106,10 +106,11 @@ class TPageStore {
   // Start: the current page, the index and the title list from the state files, then the
   // deleted markers purged and the title of a record the list lost listed again. A missing
   // file leaves its part empty without a word. A file that is there but cannot be read (no
-  // right to, an I/O error, not a regular file) leaves its part empty too, is never replaced in this run, and is named, with the reason, in one
-  // EFileError raised once everything else is read. The index and the title list are held
-  // together: when either cannot be read, neither is replaced and no page is stored or taken
-  // out in this run (see MayStore), since a page stored then could not be found again.
+  // right to, an I/O error, not a regular file) leaves its part empty too, is never replaced
+  // in this run, and is named, with the reason, in one EFileError raised once everything else
+  // is read. The index and the title list are held together: when either cannot be read,
+  // neither is replaced and no page is stored or taken out in this run (see MayStore), since
+  // a page stored then could not be found again.
   void ReadStateFiles();
   // Whether pages may be stored and taken out: not while the index or the title list is held.
   bool MayStore() const { return FHeld.empty(); }

@@ -321,22 +321,42 @@ TEST_F(StateFilesTest, ARecordAKillLeftUnlistedIsListedAgain) {
   const std::string Page = "Dup\r\nbody\r\n";
   struct {
     const char* Name;
-    std::string Current;      // "PRO[-1]"
-    std::string Titles;       // "PROZZ"
-    V IndexLines;             // "PROXX"
+    std::string Current;       // "PRO[-1]"
+    std::string Titles;        // "PROZZ"
+    V IndexLines;              // "PROXX"
     V ListedAfter;             // the title list after the start
     std::string CurrentAfter;  // the current page after the start
     bool PageFound;            // qe1's page is among those reached
   } Cases[] = {
-      {"a page being taken out", Page, "Other\r\n", {M, "Dup", "qe1", M, M, "Other", "qe2", M},
-       {"Dup", "Other"}, "", true},
-      {"one of two pages of a title being taken out", Page, "Dup\r\n",
-       {M, "Dup", "qe1", M, M, "Dup", "qe3", M}, {"Dup", "Dup"}, "", true},
+      {"a page being taken out",
+       Page,
+       "Other\r\n",
+       {M, "Dup", "qe1", M, M, "Other", "qe2", M},
+       {"Dup", "Other"},
+       "",
+       true},
+      {"one of two pages of a title being taken out",
+       Page,
+       "Dup\r\n",
+       {M, "Dup", "qe1", M, M, "Dup", "qe3", M},
+       {"Dup", "Dup"},
+       "",
+       true},
       {"the only page being taken out", Page, "", {M, "Dup", "qe1", M}, {"Dup"}, "", true},
-      {"a page being stored, typed on since the last write", "Dup\r\n", "Other\r\n",
-       {M, "Other", "qe2", M, M, "Dup", "qe1", M}, {"Dup", "Other"}, "Dup\r\n", true},
-      {"a record whose page file is gone", "", "Other\r\n",
-       {M, "Gone", "qe9", M, M, "Other", "qe2", M}, {"Other"}, "", false},
+      {"a page being stored, typed on since the last write",
+       "Dup\r\n",
+       "Other\r\n",
+       {M, "Other", "qe2", M, M, "Dup", "qe1", M},
+       {"Dup", "Other"},
+       "Dup\r\n",
+       true},
+      {"a record whose page file is gone",
+       "",
+       "Other\r\n",
+       {M, "Gone", "qe9", M, M, "Other", "qe2", M},
+       {"Other"},
+       "",
+       false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
