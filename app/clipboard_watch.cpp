@@ -85,6 +85,13 @@ void TClipboardWatch::Timer2Timer() {
     FFirstTakeSinceOn = true;
     return;
   }
+  if (!FStore.MayStore() && !FStore.Editor().Text().empty()) {
+    // The page being edited cannot be stored in this run: a copy is left on the clipboard
+    // rather than taken and lost, and the reason is told once.
+    if (FToldHeld) return;
+    FToldHeld = true;
+    FStore.CheckMayStore();
+  }
   if (!TakeClipboardText()) return;
   try {
     StoreTakenText();

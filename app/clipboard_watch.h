@@ -63,4 +63,6 @@ class TClipboardWatch {
   bool FTakenForeign = false;
   // No text was taken since the watch was last off (or since the start).
   bool FFirstTakeSinceOn = true;
+  // Told that no page can be stored in this run (the index or the title list is held).
+  bool FToldHeld = false;
 };

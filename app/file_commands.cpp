@@ -77,7 +77,11 @@ void TFileCommands::Button2Click() {
   FEditor.CopyToClipboard();
 }
 
-void TFileCommands::Button3Click() { FEditor.Lines().SetTextStr(""); }
+void TFileCommands::Button3Click() {
+  // one edit, so a click too many is taken back by one undo
+  FEditor.SelectAll();
+  FEditor.ClearSelection();
+}
 
 void TFileCommands::Button4Click() {
   SaveDialog1.OverwritePrompt = true;

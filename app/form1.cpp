@@ -138,6 +138,13 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   Timer2 = new QTimer(this);
   Timer2->setInterval(900);
   connect(Timer2, &QTimer::timeout, this, [this] { Dispatch([this] { Timer2Timer(); }); });
+  Timer4 = new QTimer(this);
+  Timer4->setSingleShot(true);
+  Timer4->setInterval(1000);
+  connect(Timer4, &QTimer::timeout, this, [this] { Dispatch([this] { Timer4Timer(); }); });
+  memo1->OnChange = [this](TObject*) {
+    if (!Timer4->isActive() && !FDestroyed) Timer4->start();
+  };
 
   IniGT1 = std::make_unique<TIniGT>();
   IniGT1->SetDefaultDir(ddApplication);
@@ -321,5 +328,5 @@ void TForm1::WMDropFiles(const std::vector<std::string>& Names) {
 
 void TForm1::KHTML1Click() {
   const std::string Text = ::KHTML1Click(*AWKStr1, memo1->Lines().GetTextStr(), memo55);
-  memo1->Lines().SetTextStr(Text);
+  memo1->ReplaceAll(Text);  // one undo brings the page back as it was
 }

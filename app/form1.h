@@ -56,6 +56,8 @@ class TForm1 : public QMainWindow {
   void ListBox1Click();
   void Timer1Timer();
   void Timer2Timer();
+  // The current page written a second after an edit, or when the window loses the focus.
+  void Timer4Timer();
   void CheckBox2Click();
   void CheckBox4Click();
   void SpinEdit1Change();
@@ -102,6 +104,9 @@ class TForm1 : public QMainWindow {
   TRichTextLines memo55;  // pieces of the HTML tag stripping
   QTimer* Timer1;
   QTimer* Timer2;
+  // Started by an edit when it is not running, so what is typed reaches disk within a second
+  // (once a second at most while typing goes on).
+  QTimer* Timer4;
   std::unique_ptr<TIniGT> IniGT1;
   TCheckBox CheckBox2{nullptr, true};  // wrap at the right edge
   TCheckBox CheckBox3;                 // automatic title
@@ -193,6 +198,7 @@ class TForm1 : public QMainWindow {
   void dragMoveEvent(QDragMoveEvent* E) override;
   void dropEvent(QDropEvent* E) override;
   void closeEvent(QCloseEvent* E) override;
+  void changeEvent(QEvent* E) override;
 
  private:
   double FScale = 1.0;                       // positions and sizes
@@ -209,6 +215,7 @@ class TForm1 : public QMainWindow {
   bool FQuitting = false;               // "終了": the close button's choice does not apply
   std::unique_ptr<TQtPlaceableWindow> FPlacement;
   bool FDestroyed = false;
+  bool FPageWriteFailed = false;     // told once until a write of the page succeeds again
   bool FSettingsUnreadable = false;  // there but unreadable at start: not written over
   bool FFirstPlace = false;          // no stored placement: the frame goes to the first place
 };

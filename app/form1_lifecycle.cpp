@@ -1,4 +1,5 @@
 // FormCreate and FormDestroy: settings and state files in at creation, out at the end.
+#include <QEvent>
 #include <QTimer>
 #include <cerrno>
 #include <cstdio>
@@ -57,6 +58,30 @@ void TForm1::FormCreate() {
     throw EFileError(std::string(kMsgUnreadableFiles) + "\n" + SettingsUnreadable);
 }
 
+void TForm1::Timer4Timer() {
+  Timer4->stop();
+  if (FDestroyed) return;
+  // Whatever else lags behind after a failed write goes first, in the order that keeps every
+  // page reachable; normally only the current page has changed.
+  try {
+    FPageStore->SaveChanges();
+  } catch (const EFileError&) {
+    // a full disk would otherwise answer every pause in the typing with a box
+    if (FPageWriteFailed) return;
+    FPageWriteFailed = true;
+    throw;
+  }
+  FPageWriteFailed = false;
+}
+
+void TForm1::changeEvent(QEvent* E) {
+  QMainWindow::changeEvent(E);
+  // another window took the focus: what was typed goes to disk now
+  // (after this event: a box it may show must not open inside the activation change)
+  if (E->type() == QEvent::ActivationChange && !isActiveWindow() && !FDestroyed)
+    QTimer::singleShot(0, this, [this] { Dispatch([this] { Timer4Timer(); }); });
+}
+
 void TForm1::FormDestroy() {
   if (FDestroyed) return;
   FDestroyed = true;
@@ -64,6 +89,7 @@ void TForm1::FormDestroy() {
   // while an error box below waits
   Timer1->stop();
   Timer2->stop();
+  Timer4->stop();
   // Every step runs before any error is shown: a box waiting for OK must not hold back the
   // state files, or a logout kills us with every page since the last backup untitled.
   std::vector<std::exception_ptr> Errors;

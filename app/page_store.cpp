@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/exception.h"
 #include "platform/locale_text.h"
 #include "platform/message_box.h"
@@ -24,6 +25,8 @@ const char* const kMsgEmptyFirstLine = "一行目に何も書かれていませ�
 const char* const kMsgTitleInUse = "そのタイトルはすでに使われております";
 const char* const kMsgSwitchFailed = "エラーが発生しました";
 const char* const kMsgUnreadableFiles = "読めないファイルがあります。今回は上書きしません:";
+const char* const kMsgPagesHeld =
+    "ページの記録を読めないため、今回はページを保存も切り替えもできません";
 
 bool IsPageFileName(const std::string& Name) {
   if (Name.size() < 3 || Name.compare(0, 2, "qe") != 0) return false;
@@ -143,7 +146,14 @@ void TPageStore::SaveChanges() {
   SaveStateFile(sfPage);
 }
 
+void TPageStore::SaveTakenOut() {
+  SaveStateFile(sfTitles);
+  SaveStateFile(sfIndex);
+  SaveStateFile(sfPage);
+}
+
 int TPageStore::StoreCurrentPage(const std::string& FileName, bool ExtraMarker) {
+  CheckMayStore();
   TStrings& Lines = FEditor.Lines();
   std::string Title = Lines.Count() > 0 ? Lines.Get(0) : std::string();
   int Where = FTitles.Add(Title);
@@ -176,6 +186,7 @@ void TPageStore::DeleteEmptyFirstTitle() {
 
 void TPageStore::Button1Click() {
   if (FEditor.Text().empty()) return;
+  CheckMayStore();  // before the title check, which may add an automatic title
   if (!CheckTitle()) return;
   StoreCurrentPage(NewPageFileName(), false);
   FEditor.SetFocus();
@@ -200,6 +211,7 @@ int TPageStore::FindTitleLine(const std::string& T, const std::string& PageFile)
 
 void TPageStore::ListBox1Click(int Chosen, const std::string& PageFile) {
   if (Chosen < 0 || Chosen >= FTitles.Count()) return;
+  CheckMayStore();
   const std::string T = FTitles.Ref(Chosen);
 
   if (FEditor.Text().empty() && FTitles.Count() == 1) {
@@ -209,7 +221,7 @@ void TPageStore::ListBox1Click(int Chosen, const std::string& PageFile) {
     TakeIntoEditor(ReadPageFile(FIndex.Ref(I + 1)));
     FTitles.Clear();
     FIndex.Clear();
-    SaveChanges();
+    SaveTakenOut();
     return;
   }
 
@@ -226,7 +238,7 @@ void TPageStore::ListBox1Click(int Chosen, const std::string& PageFile) {
     int I = FindTitleLine(T, PageFile);
     if (I < 0 || I + 1 >= FIndex.Count()) {
       FTitles.Delete(Chosen);
-      SaveChanges();
+      SaveTakenOut();
       ShowMessageBox(kMsgSwitchFailed);
       break;
     }
@@ -259,7 +271,7 @@ void TPageStore::ListBox1Click(int Chosen, const std::string& PageFile) {
     break;
   }
   DeleteEmptyFirstTitle();
-  SaveChanges();
+  SaveTakenOut();
   if (!TakenFile.empty()) {
     FileCalls().Unlink(TakenFile.c_str());
     if (OnPageFileRemoved) OnPageFileRemoved(TakenFile);
@@ -363,29 +375,105 @@ void TPageStore::ReadStateFiles() {
   FUnreadable.clear();
   for (auto& D : FOnDisk) D.reset();
   std::string Unreadable;
-  auto Read = [&](const char* Name, const std::function<void()>& Load,
+  // What a file was read as counts as on disk: reading it again gives the same, so it need
+  // not be written until that changes (a missing file reads as empty).
+  auto Read = [&](TStateFile Which, const std::function<void()>& Load,
                   const std::function<void()>& Empty) {
+    const char* Name = kStateFileNames[Which];
     try {
       CheckReadableFile(Name);  // the editor's loader would wait on a FIFO
       Load();
     } catch (const std::exception& E) {
       Empty();
       auto* FileError = dynamic_cast<const EFileError*>(&E);
-      if (FileError && FileError->ErrorCode() == ENOENT) return;  // a first run
-      FUnreadable.push_back(Name);
-      Unreadable += std::string("\n") + E.what();
+      if (!FileError || FileError->ErrorCode() != ENOENT) {
+        FUnreadable.push_back(Name);
+        Unreadable += std::string("\n") + E.what();
+        return;
+      }
     }
+    FOnDisk[Which] = StateFileBytes(Which);
   };
   Read(
-      kCurrentPageFile, [&] { FEditor.Lines().LoadFromFile(kCurrentPageFile); },
+      sfPage, [&] { FEditor.Lines().LoadFromFile(kCurrentPageFile); },
       [&] { FEditor.SetText(""); });
   Read(
-      kIndexFile, [&] { FIndex.LoadFromFile(kIndexFile); }, [&] { FIndex.Clear(); });
+      sfIndex, [&] { FIndex.LoadFromFile(kIndexFile); }, [&] { FIndex.Clear(); });
   Read(
-      kTitleFile, [&] { FTitles.LoadFromFile(kTitleFile); }, [&] { FTitles.Clear(); });
+      sfTitles, [&] { FTitles.LoadFromFile(kTitleFile); }, [&] { FTitles.Clear(); });
+  FHeld.clear();
+  for (const char* Name : {kIndexFile, kTitleFile})
+    if (!MayReplace(Name)) FHeld += std::string(FHeld.empty() ? "" : ", ") + Name;
+  if (!FHeld.empty()) {
+    // A record written without its title, or a title without its record, is a page that
+    // cannot be found: both files stay as they are until a start can read them both.
+    for (const char* Name : {kIndexFile, kTitleFile})
+      if (MayReplace(Name)) FUnreadable.push_back(Name);
+    Unreadable += std::string("\n") + kMsgPagesHeld;
+  }
+  if (Unreadable.empty()) ListUnlistedRecords();
   PurgeDeletedMarkers();
   if (Unreadable.empty()) DropCurrentPageStoredTwice();
   if (!Unreadable.empty()) throw EFileError(kMsgUnreadableFiles + Unreadable);
+}
+
+void TPageStore::CheckMayStore() const {
+  if (!MayStore()) throw EFileError(std::string(kMsgPagesHeld) + ": " + FHeld);
+}
+
+namespace {
+
+// A title as the title list compares titles (CompareTextCp932): ASCII letters folded, the
+// trail bytes of double-byte characters left alone.
+std::string FoldedTitle(const std::string& T) {
+  std::string F(T);
+  for (size_t I = 0; I < F.size(); ++I) {
+    if (IsDBCSLeadByte(F[I])) {
+      ++I;
+      continue;
+    }
+    if (F[I] >= 'A' && F[I] <= 'Z') F[I] = static_cast<char>(F[I] + 32);
+  }
+  return F;
+}
+
+}  // namespace
+
+void TPageStore::ListUnlistedRecords() {
+  // One folded key per title, so the start stays linear in the sizes of both lists; the page
+  // files are looked at only for a title with more records than entries.
+  struct TCount {
+    int Listed = 0;
+    std::vector<int> Records;  // the title line of each record, in index order
+  };
+  std::unordered_map<std::string, TCount> Titles;
+  for (int T = 0, NT = FTitles.Count(); T < NT; ++T) ++Titles[FoldedTitle(FTitles.Ref(T))].Listed;
+  std::vector<std::string> Keys;
+  for (int I = 1, N = FIndex.Count(); I + 1 < N; ++I) {
+    if (FIndex.Ref(I - 1) != kRecordMarker) continue;
+    const std::string& Title = FIndex.Ref(I);
+    // an empty title is never kept in the list (New and a switch take it out)
+    if (Title.empty() || Title == kRecordMarker || CompareTextCp932(Title, kDeletedMarker) == 0)
+      continue;
+    TCount& C = Titles[FoldedTitle(Title)];
+    if (C.Records.empty()) Keys.push_back(FoldedTitle(Title));
+    C.Records.push_back(I);
+  }
+  for (const auto& Key : Keys) {
+    TCount& C = Titles[Key];
+    if (static_cast<int>(C.Records.size()) <= C.Listed) continue;
+    // a record whose page file is gone leads nowhere and stands for no entry
+    int Left = C.Listed;
+    for (int I : C.Records) {
+      const std::string& Name = FIndex.Ref(I + 1);
+      struct stat St {};
+      if (!IsPageFileName(Name) || lstat(Name.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) continue;
+      if (Left > 0)
+        --Left;
+      else
+        FTitles.Add(FIndex.Ref(I));
+    }
+  }
 }
 
 void TPageStore::DropCurrentPageStoredTwice() {

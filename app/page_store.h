@@ -27,6 +27,9 @@ extern const char* const kMsgTitleInUse;
 extern const char* const kMsgSwitchFailed;
 // Heads the list of files that are there but could not be read at start.
 extern const char* const kMsgUnreadableFiles;
+// Said at start when the index or the title list cannot be read, and heads the refusal of a
+// command that would store or take out a page then.
+extern const char* const kMsgPagesHeld;
 
 // What the store needs of the editor that holds the current page.
 class TPageEditor {
@@ -77,6 +80,7 @@ class TPageStore {
   // Stores the current page under FileName; ExtraMarker for a store caused by a file drop.
   // Answers where its title went in the title list. The page file, the index, the title
   // list and the (now empty) current page are on disk when it returns.
+  // Raises EFileError (kMsgPagesHeld) while the index or the title list is held.
   int StoreCurrentPage(const std::string& FileName, bool ExtraMarker);
   // Writes the state files whose contents differ from what was last written or read, in
   // the order that keeps every page reachable if the process dies between two writes: the
@@ -100,11 +104,18 @@ class TPageStore {
   void CompactIndex(TStrings& Out) const;
 
   // Start: the current page, the index and the title list from the state files, then the
-  // deleted markers purged. A missing file leaves its part empty without a word. A file that
-  // is there but cannot be read (no right to, an I/O error, not a regular file) leaves its
-  // part empty too, is never replaced in this run, and is named, with the reason, in one
-  // EFileError raised once everything else is read.
+  // deleted markers purged and the title of a record the list lost listed again. A missing
+  // file leaves its part empty without a word. A file that is there but cannot be read (no
+  // right to, an I/O error, not a regular file) leaves its part empty too, is never replaced
+  // in this run, and is named, with the reason, in one EFileError raised once everything else
+  // is read. The index and the title list are held together: when either cannot be read,
+  // neither is replaced and no page is stored or taken out in this run (see MayStore), since
+  // a page stored then could not be found again.
   void ReadStateFiles();
+  // Whether pages may be stored and taken out: not while the index or the title list is held.
+  bool MayStore() const { return FHeld.empty(); }
+  // Raises EFileError naming the held file unless MayStore().
+  void CheckMayStore() const;
   // Whether the state file Name may be written: not when it was there but unreadable at
   // start, since replacing it would throw away what it holds.
   bool MayReplace(const std::string& Name) const;
@@ -141,6 +152,16 @@ class TPageStore {
   void TakeIntoEditor(const std::string& Bytes);
   // Writes one state file when it changed (or always), unless it may not be replaced.
   void SaveStateFile(TStateFile Which, bool Always = false);
+  // The writes of a page taken out (or of a title dropped): the title list before the index,
+  // so that a listed title always leads to its record on disk; a record left without its
+  // title is listed again at the next start. The current page is on disk already.
+  void SaveTakenOut();
+  // Start: a record whose title the list does not hold (more records of a title than entries)
+  // gets its title listed again, when its page file is there. A kill between the two writes
+  // of a store (the index first) or of a take-out (the title list first) leaves such a
+  // record; its page may be current too, and then the current copy goes (see
+  // DropCurrentPageStoredTwice), as if the take-out had not begun.
+  void ListUnlistedRecords();
 
   TPageEditor& FEditor;
   TTitleList& FTitles;
@@ -148,6 +169,7 @@ class TPageStore {
   TStrings& FScratch;
   uint32_t FRandSeed = 0;
   std::vector<std::string> FUnreadable;  // state files kept as they are in this run
+  std::string FHeld;  // the unreadable index or title list, by name: no page is stored
   // What each state file holds as far as we know: written or read by us; unknown at first.
   std::optional<std::string> FOnDisk[sfCount];
 };

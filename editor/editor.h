@@ -269,6 +269,10 @@ class TEditor : public TCustomControl {
   void ClearSelection();
   // Buf ends at its first NUL byte, as a C string does.
   void SetSelTextBuf(const char* Buf);
+  // The whole text replaced by the lines of S as one edit, so one undo step brings the old
+  // text back; rows, selection and caret end as setting the text through Lines leaves them
+  // (which forgets the history instead): every line ends in a break, the caret at the start.
+  void ReplaceAll(const std::string& S);
   void InsertText(const std::string& S);
   void InsertTab();
   void InsertLineBreak();

@@ -255,6 +255,20 @@ void TEditor::SetSelTextBuf(const char* Buf) {
   InsertBlock(Buf);
 }
 
+void TEditor::ReplaceAll(const std::string& S) {
+  TCaretHidden CaretHidden(*this);
+  TUnderLineHidden UnderLineHidden(*this);
+  CancelSelection();
+  const TSpan Old = Span(0, FRows->Count() - 1);
+  // every line ends in CR LF, the last one too, as the line view's text setter makes them
+  std::string Bytes;
+  Bytes.reserve(S.size() + S.size() / 8 + 2);
+  for (const auto& Line : SplitLines(S)) Bytes.append(Line).append("\r\n");
+  const int New = CommitSpan(Old, std::move(Bytes), raEndOfText);
+  RepaintRows(0, Old.Rows, New);
+  PlaceCaretAt(0, 0);
+}
+
 void TEditor::InsertText(const std::string& S) {
   if (S.empty()) return;
   // typed text holds no line break; one given anyway starts a new line, as pasting does

@@ -7,6 +7,7 @@
 #include "page_store_test_support.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
+#include "platform/exception.h"
 
 namespace {
 
@@ -334,6 +335,46 @@ TEST_F(ClipboardWatchTest, FirstTakeEqualToTheCurrentPageIsNotStoredAgain) {
   TickAfter(kRefillWindowMs + 900);
   EXPECT_EQ(All(Titles), V{"same"});
   EXPECT_EQ(Page(), "same\r\n");
+}
+
+// While the index cannot be read no page is stored: a copy made meanwhile stays on the
+// clipboard instead of being taken and lost with the refused store; the reason is told once.
+// Onto an empty page the copy is taken as always, as nothing needs storing.
+TEST_F(ClipboardWatchTest, WhileTheIndexIsHeldACopyStaysOnTheClipboard) {
+  WriteFile(kCurrentPageFile, "editing\r\n");
+  WriteFile(kIndexFile, "held");
+  WriteFile(kTitleFile, "t\r\n");
+  {
+    TFailingOpen Failing(kIndexFile, EACCES);
+    EXPECT_THROW(Store->ReadStateFiles(), EFileError);
+  }
+  auto Told = [](const std::function<void()>& Run) -> std::string {
+    try {
+      Run();
+    } catch (const EFileError& E) {
+      return E.what();
+    }
+    return "";
+  };
+  // the new owner is reported at once, then the ticks come
+  const std::string First = Told([&] {
+    Board.PutFromOutside("copied\n");
+    TickAfter(900);
+  });
+  EXPECT_NE(First.find(kIndexFile), std::string::npos) << First;
+  EXPECT_EQ(Told([&] {
+              TickAfter(900);
+              TickAfter(900);
+            }),
+            "");
+  EXPECT_EQ(Page(), "editing\r\n");
+  EXPECT_EQ(Board.DesktopText(), "copied\n");
+  EXPECT_EQ(Board.ClearCount(), 0);
+  Editor.SetText("");
+  TickAfter(900);
+  EXPECT_EQ(Page(), "copied\r\n");
+  EXPECT_EQ(ReadFile(kIndexFile), "held");
+  EXPECT_EQ(ReadFile(kTitleFile), "t\r\n");
 }
 
 }  // namespace

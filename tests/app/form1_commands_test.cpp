@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include "app/edit_shortcuts.h"
 #include "app/editor_context_menu.h"
 #include "app/file_commands.h"
 #include "app/form1.h"
@@ -123,6 +124,46 @@ TEST_F(Form1CommandsTest, HtmlStrippingReplacesThePage) {
   EXPECT_EQ(All(Form->memo55), (V{"abc", "x", ""}));
   Form->KHTML1->trigger();
   EXPECT_EQ(Form->memo1->Lines().GetTextStr(), "\r\n");
+  EXPECT_TRUE(Errors.empty());
+}
+
+// Clearing the page and stripping its HTML are one edit each: the context menu's "元に戻す" or
+// Ctrl+Z brings the page back as it was just before, the edit before it is the next step
+// back, and redo gives the command's result again.
+TEST_F(Form1CommandsTest, ClearAndHtmlStrippingAreTakenBackByOneUndo) {
+  const std::string Page = "<p>abc</p>\r\nHello <b>x</b> world\r\n";
+  TEditorContextMenu& P = Form->PopupMenu1();
+  const struct {
+    const char* Name;
+    QAction* Command;
+    std::string After;
+  } Commands[] = {{"clear", Form->Delete1, ""},
+                  {"HTML stripping", Form->KHTML1, "abc\r\nx\r\n\r\n"}};
+  TEditor& M = *Form->memo1;
+  auto Text = [&] { return M.Lines().GetTextStr(); };
+  for (const auto& C : Commands) {
+    for (bool FromMenu : {true, false}) {
+      SCOPED_TRACE(std::string(C.Name) + (FromMenu ? ", 元に戻す" : ", Ctrl+Z"));
+      M.Lines().SetTextStr(Page);
+      M.InsertText("typed ");
+      const std::string Before = Text();
+      C.Command->trigger();
+      EXPECT_EQ(Text(), C.After);
+      if (FromMenu) {
+        emit P.Menu()->aboutToShow();
+        EXPECT_TRUE(P.Undo1->isEnabled());
+        P.Undo1->trigger();
+      } else {
+        RunEditAction(M, eaUndo);  // what Ctrl+Z runs
+      }
+      EXPECT_EQ(Text(), Before);
+      M.Undo();
+      EXPECT_EQ(Text(), Page);
+      M.Redo();
+      M.Redo();
+      EXPECT_EQ(Text(), C.After);
+    }
+  }
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QTimer>
 #include <csignal>
@@ -264,6 +265,56 @@ TEST_F(Form1Test, TitleWithANulByteSurvivesRestarts) {
   F->ListBox1->setCurrentRow(0);
   EXPECT_EQ(F->memo1->Lines().GetTextStr(), Nul + "\r\nbody\r\n");
   EXPECT_TRUE(Messages.empty());
+}
+
+// Typed text reaches "PRO[-1]" within a second of the edit and when the window loses the
+// focus, written once for a burst of keys, not at each; a cleared page leaves disk as well.
+// The backup keeps its own timer and interval.
+TEST_F(Form1Test, TheCurrentPageIsWrittenASecondAfterAnEditAndWhenTheFocusGoes) {
+  TForm1& F = Create();
+  static int Writes;
+  Writes = 0;
+  const TFileCalls Saved = FileCalls();
+  FileCalls().Rename = [](const char* From, const char* To) {
+    if (std::string(To) == kCurrentPageFile) ++Writes;
+    return ::rename(From, To);
+  };
+  // waits for the events of up to 3 s until "PRO[-1]" holds Page
+  auto WrittenAs = [&](const std::string& Page) {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!(Exists(kCurrentPageFile) && ReadFile(kCurrentPageFile) == Page) &&
+           Clock.elapsed() < 3000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return ReadFile(kCurrentPageFile) == Page;
+  };
+  QApplication::processEvents();
+  EXPECT_EQ(F.Timer1->interval(), 45000);
+  EXPECT_EQ(F.Timer4->interval(), 1000);
+  const int AtStart = Writes;
+
+  for (const char* Key : {"a", "b", "c"}) F.memo1->InsertText(Key);
+  EXPECT_TRUE(F.Timer4->isActive());
+  EXPECT_EQ(Writes, AtStart) << "written at a keystroke";
+  EXPECT_TRUE(WrittenAs("abc"));
+  EXPECT_EQ(Writes, AtStart + 1);
+  EXPECT_FALSE(F.Timer4->isActive());
+
+  // another window takes the focus: written at once
+  F.memo1->InsertText("d");
+  QEvent Deactivated(QEvent::ActivationChange);
+  QApplication::sendEvent(&F, &Deactivated);
+  QApplication::processEvents();
+  EXPECT_EQ(ReadFile(kCurrentPageFile), "abcd");
+  EXPECT_FALSE(F.Timer4->isActive());
+
+  // a cleared page is gone from disk too, and comes back with one undo
+  F.Delete1->trigger();
+  EXPECT_TRUE(WrittenAs(""));
+  F.memo1->Undo();
+  EXPECT_TRUE(WrittenAs("abcd"));
+  FileCalls() = Saved;
+  EXPECT_TRUE(Errors.empty());
 }
 
 TEST_F(Form1Test, TerminationSignalClosesTheWindow) {

@@ -1,6 +1,7 @@
 // Reading the state files at start: good files, missing ones and every kind of bad one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -231,6 +232,174 @@ TEST_F(StateFilesTest, APageStoredTwiceByAKilledMoveIsCurrentNoMore) {
     EXPECT_TRUE(std::filesystem::exists("qe1"));
     EXPECT_TRUE(Messages.empty());
   }
+}
+
+// An index or title list that cannot be read holds both: nothing is stored or taken out in
+// that run (refused, naming the file), neither file is replaced, and a start that can read
+// them again finds every page, the one being edited as the current page.
+TEST_F(StateFilesTest, AnUnreadableIndexOrTitleListHoldsBoth) {
+  for (const char* Held : {kIndexFile, kTitleFile}) {
+    SCOPED_TRACE(Held);
+    for (auto& E : std::filesystem::directory_iterator(Dir)) std::filesystem::remove_all(E);
+    const std::string IndexBytes = RichTextFromLines({M, "t", "qe1", M, M, "u", "qe2", M});
+    WriteFile(kCurrentPageFile, "");
+    WriteFile(kIndexFile, IndexBytes);
+    WriteFile(kTitleFile, "t\r\nu\r\n");
+    WriteFile("qe1", "t\r\nfirst\r\n");
+    WriteFile("qe2", "u\r\nsecond\r\n");
+    Messages.clear();
+    {
+      TFailingOpen Failing(Held, EACCES);
+      std::string Told;
+      try {
+        Store->ReadStateFiles();
+      } catch (const EFileError& E) {
+        Told = E.what();
+      }
+      EXPECT_NE(Told.find(kMsgPagesHeld), std::string::npos) << Told;
+      EXPECT_FALSE(Store->MayStore());
+      EXPECT_FALSE(Store->MayReplace(kIndexFile));
+      EXPECT_FALSE(Store->MayReplace(kTitleFile));
+      EXPECT_TRUE(Store->MayReplace(kCurrentPageFile));
+
+      // every command that stores or takes out a page is refused, naming the file, and the
+      // page stays where it is
+      Editor.SetText("new\r\nbody\r\n");
+      auto Refused = [&](const std::function<void()>& Command) {
+        try {
+          Command();
+          ADD_FAILURE() << "not refused";
+        } catch (const EFileError& E) {
+          EXPECT_NE(std::string(E.what()).find(Held), std::string::npos) << E.what();
+        }
+        EXPECT_EQ(Editor.Text(), "new\r\nbody\r\n");
+      };
+      Refused([&] { Store->Button1Click(); });
+      Refused([&] { Store->StoreCurrentPage(Store->NewPageFileName(), false); });
+      if (Titles.Count() > 0) {
+        Refused([&] { Store->ListBox1Click(0); });
+        // on an empty page a title chosen would take its page out
+        Editor.SetText("");
+        EXPECT_THROW(Store->ListBox1Click(0), EFileError);
+        EXPECT_EQ(All(Titles), (V{"t", "u"}));
+        Editor.SetText("new\r\nbody\r\n");
+      }
+      EXPECT_TRUE(Messages.empty());
+
+      // the backup and the page written after typing keep both files as they were
+      Store->SaveChanges();
+      Store->Timer1Timer();
+    }
+    EXPECT_EQ(ReadFile(kIndexFile), IndexBytes);
+    EXPECT_EQ(ReadFile(kTitleFile), "t\r\nu\r\n");
+    EXPECT_EQ(ReadFile(kCurrentPageFile), "new\r\nbody\r\n");
+    EXPECT_TRUE(Exists("qe1") && Exists("qe2"));
+
+    // the next start reads them both: every page is there
+    Store->ReadStateFiles();
+    EXPECT_TRUE(Store->MayStore());
+    EXPECT_EQ(Editor.Text(), "new\r\nbody\r\n");
+    EXPECT_EQ(All(Titles), (V{"t", "u"}));
+    Store->Button1Click();
+    Store->ListBox1Click(Titles.IndexOf("t"));
+    EXPECT_EQ(Editor.Text(), "t\r\nfirst\r\n");
+    Editor.SetText("");
+    Store->ListBox1Click(Titles.IndexOf("u"));
+    EXPECT_EQ(Editor.Text(), "u\r\nsecond\r\n");
+    Editor.SetText("");
+    Store->ListBox1Click(Titles.IndexOf("new"));
+    EXPECT_EQ(Editor.Text(), "new\r\nbody\r\n");
+    EXPECT_TRUE(Messages.empty());
+  }
+}
+
+// A kill between the two writes of a store (the index first) or of a page taken out (the
+// title list first) leaves a record whose title is not listed. The next start lists it again,
+// so the page is found by its title, and a newer page of that title stored later is not
+// shadowed by the old record; a current page that is the same page byte for byte goes.
+TEST_F(StateFilesTest, ARecordAKillLeftUnlistedIsListedAgain) {
+  const std::string Page = "Dup\r\nbody\r\n";
+  struct {
+    const char* Name;
+    std::string Current;       // "PRO[-1]"
+    std::string Titles;        // "PROZZ"
+    V IndexLines;              // "PROXX"
+    V ListedAfter;             // the title list after the start
+    std::string CurrentAfter;  // the current page after the start
+    bool PageFound;            // qe1's page is among those reached
+  } Cases[] = {
+      {"a page being taken out",
+       Page,
+       "Other\r\n",
+       {M, "Dup", "qe1", M, M, "Other", "qe2", M},
+       {"Dup", "Other"},
+       "",
+       true},
+      {"one of two pages of a title being taken out",
+       Page,
+       "Dup\r\n",
+       {M, "Dup", "qe1", M, M, "Dup", "qe3", M},
+       {"Dup", "Dup"},
+       "",
+       true},
+      {"the only page being taken out", Page, "", {M, "Dup", "qe1", M}, {"Dup"}, "", true},
+      {"a page being stored, typed on since the last write",
+       "Dup\r\n",
+       "Other\r\n",
+       {M, "Other", "qe2", M, M, "Dup", "qe1", M},
+       {"Dup", "Other"},
+       "Dup\r\n",
+       true},
+      {"a record whose page file is gone",
+       "",
+       "Other\r\n",
+       {M, "Gone", "qe9", M, M, "Other", "qe2", M},
+       {"Other"},
+       "",
+       false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (auto& E : std::filesystem::directory_iterator(Dir)) std::filesystem::remove_all(E);
+    WriteFile(kCurrentPageFile, C.Current);
+    WriteFile(kIndexFile, RichTextFromLines(C.IndexLines));
+    WriteFile(kTitleFile, C.Titles);
+    WriteFile("qe1", Page);
+    WriteFile("qe2", "Other\r\n");
+    WriteFile("qe3", "Dup\r\nanother\r\n");
+    Messages.clear();
+    Store->ReadStateFiles();
+    EXPECT_EQ(All(Titles), C.ListedAfter);
+    EXPECT_EQ(Editor.Text(), C.CurrentAfter);
+    // every listed title leads to its page, without a box
+    V Found;
+    if (!Editor.Text().empty()) Found.push_back(Editor.Text());
+    while (Titles.Count() > 0) {
+      Editor.SetText("");
+      Store->ListBox1Click(0);
+      Found.push_back(Editor.Text());
+    }
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(std::find(Found.begin(), Found.end(), Page) != Found.end(), C.PageFound);
+  }
+
+  // an old record left unlisted does not shadow a newer page of the same title
+  for (auto& E : std::filesystem::directory_iterator(Dir)) std::filesystem::remove_all(E);
+  WriteFile(kCurrentPageFile, Page);
+  WriteFile(kIndexFile, RichTextFromLines({M, "Dup", "qe1", M, M, "Other", "qe2", M}));
+  WriteFile(kTitleFile, "Other\r\n");
+  WriteFile("qe1", Page);
+  WriteFile("qe2", "Other\r\n");
+  Store->ReadStateFiles();
+  EXPECT_EQ(Editor.Text(), "");
+  Editor.SetText("");
+  Store->ListBox1Click(Titles.IndexOf("Dup"));
+  Editor.SetText("Dup\r\nbody, newer\r\n");
+  Store->ListBox1Click(Titles.IndexOf("Other"));
+  Editor.SetText("");
+  Store->ListBox1Click(Titles.IndexOf("Dup"));
+  EXPECT_EQ(Editor.Text(), "Dup\r\nbody, newer\r\n");
+  EXPECT_TRUE(Messages.empty());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The crash sweep: the real page store and clipboard watch over a line-list editor run a
-// script of captures, New, switches, a drop and backups; the process is killed at every
-// write, sync, rename and delete of a file, or that call fails with ENOSPC, EIO or EACCES,
-// and a fresh start must still reach every page.
+// script of captures, New, switches, a drop, backups and the page written after typing; the
+// process is killed at every write, sync, rename and delete of a file, or that call fails
+// with ENOSPC, EIO or EACCES, and a fresh start must still reach every page (after a kill,
+// every listed title leading to its page without an error).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -67,7 +68,8 @@ struct TSession {
 };
 
 const std::string A = "alpha\r\none\r\n", B = "bravo\r\n", C = "charlie\r\n",
-                  C2 = "charlie\r\ntyped\r\n", D = "delta\r\nfour\r\n", E = "echo\r\n";
+                  C2 = "charlie\r\ntyped\r\n", D = "delta\r\nfour\r\n",
+                  D2 = "delta\r\nfour\r\ntyped\r\n", E = "echo\r\n";
 
 struct TStep {
   const char* Name;
@@ -110,6 +112,21 @@ const std::vector<TStep>& Script() {
       {"delete alpha, switch to bravo", ClearAndChoose("bravo"), {B, D}, {{A, ""}}},
       {"delete bravo, the only title", ClearAndChoose("delta"), {D}, {{B, ""}}},
       {"back up", [](TSession& S) { S.Store.Timer1Timer(); }, {D}},
+      // what the window does a second after typing stops, or when it loses the focus
+      {"type, written a second later",
+       [](TSession& S) {
+         S.Editor.Lines().Add("typed");
+         S.Store.SaveChanges();
+       },
+       {D2},
+       {{D, D2}}},
+      {"clear, written a second later",
+       [](TSession& S) {
+         S.Editor.SetText("");
+         S.Store.SaveChanges();
+       },
+       {},
+       {{D2, ""}}},
   };
   return Steps;
 }
@@ -171,8 +188,10 @@ class CrashSweepTest : public ::testing::Test {
   }
 
   // A fresh start in Dir, as the user finds the pages: the current page, then every title
-  // chosen in turn with the editor emptied before each. Sorted.
-  V Reachable(const fs::path& Dir) {
+  // chosen in turn with the editor emptied before each. Sorted. What stood in the way (a
+  // message box, an error raised) goes to Troubles.
+  V Reachable(const fs::path& Dir, V* Troubles = nullptr) {
+    const size_t Told = Messages.size();
     fs::current_path(Dir);
     const TFileCalls Counting = FileCalls();
     FileCalls() = Saved;
@@ -182,14 +201,16 @@ class CrashSweepTest : public ::testing::Test {
       TSession S;
       try {
         S.Store.ReadStateFiles();
-      } catch (const EFileError&) {
+      } catch (const EFileError& E) {
+        if (Troubles) Troubles->push_back(E.what());
       }
       if (!S.Editor.Text().empty()) Pages.push_back(S.Editor.Text());
       for (int Left = S.Titles.Count(); Left > 0; --Left) {
         S.Editor.SetText("");
         try {
           S.Store.ListBox1Click(0);
-        } catch (const EFileError&) {
+        } catch (const EFileError& E) {
+          if (Troubles) Troubles->push_back(E.what());
           break;  // the only title could not be read: nothing more to find
         }
         if (!S.Editor.Text().empty()) Pages.push_back(S.Editor.Text());
@@ -197,6 +218,7 @@ class CrashSweepTest : public ::testing::Test {
       }
     }
     FileCalls() = Counting;
+    if (Troubles) Troubles->insert(Troubles->end(), Messages.begin() + Told, Messages.end());
     std::sort(Pages.begin(), Pages.end());
     return Pages;
   }
@@ -281,7 +303,9 @@ TEST_F(CrashSweepTest, BetweenStepsEveryPageOnceOnDisk) {
                         // looked at in a copy, as choosing titles changes the files
                         fs::remove_all(Root / "copy");
                         fs::copy(Dir, Root / "copy", fs::copy_options::recursive);
-                        EXPECT_EQ(Reachable(Root / "copy"), Script()[I].Pages);
+                        V Troubles;
+                        EXPECT_EQ(Reachable(Root / "copy", &Troubles), Script()[I].Pages);
+                        EXPECT_EQ(Troubles, V{});
                         fs::current_path(Dir);
                       }),
             Script().size());
@@ -291,7 +315,8 @@ TEST_F(CrashSweepTest, BetweenStepsEveryPageOnceOnDisk) {
 
 // Killed at every counted file call, in a child process; each time a fresh start removes the
 // temporary file the kill left, and only that (a page file no title names yet stays), and
-// reaches every page that was there before the step that was cut short.
+// reaches every page that was there before the step that was cut short; every title it lists
+// leads to its page, with no box and no error on the way.
 TEST_F(CrashSweepTest, KilledAtEveryFileCall) {
   Fresh("count");
   Inject = {};
@@ -322,7 +347,9 @@ TEST_F(CrashSweepTest, KilledAtEveryFileCall) {
     if (Names(Dir, true) != Kept) ++LeftTemp;
     RemoveStaleTempFiles();
     EXPECT_EQ(Names(Dir, true), Kept);
-    ExpectReachableAcross(Reachable(Dir), Step);
+    V Troubles;
+    ExpectReachableAcross(Reachable(Dir, &Troubles), Step);
+    EXPECT_EQ(Troubles, V{}) << "a listed title that leads nowhere";
     if (HasFailure()) return;  // one broken point tells enough
   }
   EXPECT_GT(LeftTemp, 0) << "no kill fell between a write and its rename";

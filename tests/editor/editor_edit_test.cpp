@@ -230,6 +230,56 @@ TEST_F(EditTest, ALoneLeadByteOnTheWrapEdgePairsWithinItsRow) {
   EXPECT_EQ(E.Lines().Text(), A19 + "\r\n");
 }
 
+// Replacing the whole text leaves the rows, caret and view as setting the text through Lines
+// does, but as one edit: one undo gives the old rows back, one redo the new ones.
+TEST_F(EditTest, ReplaceAllIsOneEdit) {
+  const struct {
+    const char* Name;
+    std::string Old, New;
+    bool Wrap;
+  } Cases[] = {
+      {"to nothing", "abc\r\ndef\r\n", "", false},
+      {"from nothing", "", "abc\r\n", false},
+      {"without a last break", "abc", "x\r\ny", false},
+      {"an empty last line", "abc\r\n", "x\r\n\r\n", false},
+      {"lone CR and LF made CR LF", "abc\r\n", "a\rb\nc\r\n", false},
+      {"wrapped lines and double-byte characters", A25 + "\r\n", A19 + DB + DB + "\r\n" + A25,
+       true},
+      {"many rows to few", std::string(200, 'x') + "\r\n" + std::string(100, '\n'), "a\r\n", true},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    E.SetWordWrap(false);
+    if (C.Wrap) Wrap20(E);
+    // what setting the text gives
+    E.Lines().SetTextStr(C.New);
+    const std::string Wanted = E.Dump();
+    const std::string WantedText = E.Lines().Text();
+    E.Lines().SetTextStr(C.Old);
+    const std::string Before = E.Dump();
+    E.InsertText("z");  // an edit before: the history is kept
+    const std::string Typed = E.Dump();
+    Select(E, 0, 1, 0, 2);
+    const int Steps = E.UndoObj().UndoCount();
+    E.ReplaceAll(C.New);
+    EXPECT_EQ(E.Dump(), Wanted);
+    EXPECT_EQ(E.Lines().Text(), WantedText);
+    EXPECT_FALSE(E.Selected());
+    EXPECT_EQ(E.CaretRow(), 0);
+    EXPECT_EQ(E.CaretCol(), 0);
+    EXPECT_EQ(E.TopRow(), 0);
+    EXPECT_EQ(E.FCaretHideCount, 0);
+    EXPECT_EQ(E.UndoObj().UndoCount(), Steps + 1);
+    E.Undo();
+    EXPECT_EQ(E.Dump(), Typed);
+    E.Undo();
+    EXPECT_EQ(E.Dump(), Before);
+    E.Redo();
+    E.Redo();
+    EXPECT_EQ(E.Dump(), Wanted);
+  }
+}
+
 TEST_F(EditTest, TypingIsUndoneOneCharacterAtATime) {
   SetText("");
   for (const char* S : {"a", "b", "c"}) E.InsertText(S);
