@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLayout>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -20,6 +19,8 @@
 #include "app/page_search.h"
 #include "app/popup_panel.h"
 #include "app/print_command.h"
+#include "app/qt/panel_captions.h"
+#include "app/qt/wrapping_menu_bar.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
@@ -167,6 +168,10 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   CreateWatchPanel();
   CreateSettingsPanel(WindowFont);
   CreateSearchPanel();
+  // The panels' sizes were measured with narrower fonts than the desktop's: every caption
+  // gets the width it needs here, and its panel with it.
+  for (TPopupPanel* Panel : {PopupPanel1.get(), PopupPanel2.get(), PopupPanel3.get()})
+    FitPanelCaptions(*Panel, Scaled(8));
 
   CreateMenu();
   BindEditShortcuts(*this, *memo1);
@@ -192,8 +197,12 @@ std::unique_ptr<TPopupPanel> TForm1::CreatePopupPanel(int Width, int Height) con
 }
 
 void TForm1::CreateMenu() {
+  // A menu bar too narrow for its items goes on in further rows, and the window grows by them
+  // with its client area kept; no item is put out of sight.
+  MainMenu1 = new TWrappingMenuBar(this);
+  setMenuWidget(MainMenu1);
   auto Item = [this](const char* Caption, void (TForm1::*Handler)()) {
-    QAction* A = menuBar()->addAction(QString::fromUtf8(Caption));
+    QAction* A = MainMenu1->AddItem(QString::fromUtf8(Caption));
     connect(A, &QAction::triggered, this,
             [this, Handler] { Dispatch([this, Handler] { (this->*Handler)(); }); });
     return A;

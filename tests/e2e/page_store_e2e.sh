@@ -101,7 +101,7 @@ ini="$tmp/bin/velk.ini"
 tr -d '\r' <"$ini" >velk.txt  # lines end in CR LF
 ini=velk.txt
 cat "$ini"
-for key in BOOL2=1 BOOL3=0 BOOL4=0 MOJISUU=0 belarofont.Name=FixedSys; do
+for key in BOOL2=1 BOOL3=0 BOOL4=0 MOJISUU=63 belarofont.Name=FixedSys; do
   grep -qx "$key" "$ini" || fail "velk.ini lacks $key"
 done
 for section in BOOL MOJI belaro velk; do grep -qx "\[$section\]" "$ini" || fail "no [$section]"; done
