@@ -29,6 +29,7 @@
 #include "platform/error_box.h"
 #include "platform/file_uris.h"
 #include "platform/message_box.h"
+#include "platform/qt/fixed_window_hints.h"
 #include "platform/qt/qt_error_box.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_window.h"
@@ -234,6 +235,7 @@ void TForm1::ApplyTitleBarButtons() {
     // being chosen.
     overrideWindowFlags(Flags);
     windowHandle()->setFlags(Flags);
+    SetFixedWindowHints(*this);  // Qt has written its own, which offer resizing
     return;
   }
   const bool Shown = isVisible();
@@ -245,6 +247,7 @@ void TForm1::ApplyTitleBarButtons() {
   if (testAttribute(Qt::WA_Moved)) setGeometry(Place);
   if (FDropTarget) setAcceptDrops(true);  // a drop target for the window's whole life
   if (Shown) show();                      // changing the flags hides a window
+  SetFixedWindowHints(*this);
 }
 
 void TForm1::RegisterDropTarget() {
@@ -275,6 +278,12 @@ void TForm1::dropEvent(QDropEvent* E) {
 }
 
 void TForm1::ShowWindow() {
+  // The window's size is fixed: no maximise button, no resize handle. The window manager
+  // decorates a window once, when it first comes up, so the hints are there before that.
+  ensurePolished();
+  if (layout()) layout()->activate();
+  winId();
+  SetFixedWindowHints(*this);
   show();
   if (FFirstPlace) {
     // The window manager adds the frame some time after the window is shown, later on a

@@ -30,6 +30,13 @@ esac
 case "$actions" in
   *_NET_WM_ACTION_RESIZE*) fail "the window manager offers to resize the window" ;;
 esac
+# the hints the window gives: functions and decorations without resizing and maximising
+mwm="$(xprop -id "$main" _MOTIF_WM_HINTS)"
+echo "$mwm"
+functions="$(echo "${mwm#*= }" | awk -F', ' '{ print $2 }')"
+decorations="$(echo "${mwm#*= }" | awk -F', ' '{ print $3 }')"
+(((functions & 0x12) == 0)) || fail "the window's hints offer resizing or maximising: $mwm"
+(((decorations & 0x44) == 0)) || fail "the window's hints ask for a resize handle or maximise: $mwm"
 eval "$(xwininfo -id "$main" | awk '/^  Width:/ { print "W=" $2 } /^  Height:/ { print "H=" $2 }')"
 echo "window ${W}x${H} at scale $scale"
 [ "$W" -eq $((481 * scale)) ] || fail "the window is $W pixels wide, not $((481 * scale))"
