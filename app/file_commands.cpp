@@ -21,10 +21,9 @@ const char* const kFileDialogFilter =
 
 namespace {
 
-const char* const kAcceptedPieces[] = {".TXT", ".INI", ".DOC", ".HTM", ".txt", ".ini",
-                                       ".doc", ".htm", ".csv", ".CSV", ".PAS", ".pas",
-                                       ".bas", ".BAS", ".dof", ".DOF", ".DPR", ".dpr",
-                                       ".CPP", ".cpp", ".asm", ".ASM", ".INC", ".inc"};
+const char* const kAcceptedPieces[] = {
+    ".TXT", ".INI", ".DOC", ".HTM", ".txt", ".ini", ".doc", ".htm", ".csv", ".CSV", ".PAS", ".pas",
+    ".bas", ".BAS", ".dof", ".DOF", ".DPR", ".dpr", ".CPP", ".cpp", ".asm", ".ASM", ".INC", ".inc"};
 
 }  // namespace
 

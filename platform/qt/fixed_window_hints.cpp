@@ -33,12 +33,10 @@ void SetFixedWindowHints(QWidget& Window) {
   xcb_connection_t* C = X->connection();
   static const char Name[] = "_MOTIF_WM_HINTS";
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> Atom(
-      xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, sizeof Name - 1, Name), nullptr),
-      &std::free);
+      xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, sizeof Name - 1, Name), nullptr), &std::free);
   if (!Atom) return;
-  const TMotifHints Hints{kHintFunctions | kHintDecorations,
-                         kFuncMove | kFuncMinimize | kFuncClose,
-                         kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize, 0, 0};
+  const TMotifHints Hints{kHintFunctions | kHintDecorations, kFuncMove | kFuncMinimize | kFuncClose,
+                          kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize, 0, 0};
   // a change of the property makes the window manager decorate the window anew
   xcb_change_property(C, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Handle->winId()),
                       Atom->atom, Atom->atom, 32, 5, &Hints);

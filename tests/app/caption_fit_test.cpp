@@ -31,24 +31,36 @@ TEST(FitCaptionsTest, Table) {
     int PanelAfter;
   } Cases[] = {
       {"nothing to grow", {{10, 0, 50, 10, 40}}, 100, {{10, 0, 50, 10, 40}}, 100},
-      {"a caption grows its control and the panel", {{10, 0, 50, 10, 120}}, 100,
-       {{10, 0, 120, 10, 120}}, 140},
-      {"growth into the gap leaves the neighbour", {{0, 0, 50, 10, 60}, {80, 0, 20, 10, 0}},
-       200, {{0, 0, 60, 10, 60}, {80, 0, 20, 10, 0}}, 200},
+      {"a caption grows its control and the panel",
+       {{10, 0, 50, 10, 120}},
+       100,
+       {{10, 0, 120, 10, 120}},
+       140},
+      {"growth into the gap leaves the neighbour",
+       {{0, 0, 50, 10, 60}, {80, 0, 20, 10, 0}},
+       200,
+       {{0, 0, 60, 10, 60}, {80, 0, 20, 10, 0}},
+       200},
       {"the neighbour is pushed, the gap kept to 4",
        {{0, 0, 50, 10, 90}, {60, 0, 20, 10, 0}},
        200,
        {{0, 0, 90, 10, 90}, {94, 0, 20, 10, 0}},
        200},
-      {"a smaller gap stays as small", {{0, 0, 50, 10, 90}, {52, 0, 20, 10, 0}}, 200,
-       {{0, 0, 90, 10, 90}, {92, 0, 20, 10, 0}}, 200},
+      {"a smaller gap stays as small",
+       {{0, 0, 50, 10, 90}, {52, 0, 20, 10, 0}},
+       200,
+       {{0, 0, 90, 10, 90}, {92, 0, 20, 10, 0}},
+       200},
       {"pushed along a row in turn",
        {{0, 0, 50, 10, 90}, {60, 5, 20, 10, 0}, {90, 0, 20, 10, 0}},
        200,
        {{0, 0, 90, 10, 90}, {94, 5, 20, 10, 0}, {118, 0, 20, 10, 0}},
        200},
-      {"another row is left alone", {{0, 0, 50, 10, 90}, {60, 10, 20, 10, 0}}, 200,
-       {{0, 0, 90, 10, 90}, {60, 10, 20, 10, 0}}, 200},
+      {"another row is left alone",
+       {{0, 0, 50, 10, 90}, {60, 10, 20, 10, 0}},
+       200,
+       {{0, 0, 90, 10, 90}, {60, 10, 20, 10, 0}},
+       200},
       {"a control above its neighbour's left edge is no neighbour",
        {{0, 0, 50, 10, 90}, {40, 0, 20, 10, 0}},
        200,
@@ -67,9 +79,8 @@ TEST(FitCaptionsTest, Table) {
     EXPECT_EQ(FitCaptions(Got, C.PanelWidth, 4), C.PanelAfter);
     ASSERT_EQ(Got.size(), C.After.size());
     for (size_t I = 0; I < Got.size(); ++I) {
-      EXPECT_TRUE(Got[I] == C.After[I])
-          << I << ": " << Got[I].Left << "," << Got[I].Top << " " << Got[I].Width << "x"
-          << Got[I].Height;
+      EXPECT_TRUE(Got[I] == C.After[I]) << I << ": " << Got[I].Left << "," << Got[I].Top << " "
+                                        << Got[I].Width << "x" << Got[I].Height;
     }
   }
 }

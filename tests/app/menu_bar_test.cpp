@@ -33,9 +33,10 @@ TEST(MenuPlacesTest, Table) {
       {"exactly full", {49, 49}, 100, {{0, 0}, {0, 51}}},
       {"one pixel too many", {49, 50}, 100, {{0, 0}, {1, 0}}},
       {"three rows", {60, 60, 60}, 100, {{0, 0}, {1, 0}, {2, 0}}},
-      {"an item wider than the bar has its own row", {20, 150, 20}, 100,
-       {{0, 0}, {1, 0}, {2, 0}}},
-      {"the next row fills again", {40, 40, 40, 40, 40}, 100,
+      {"an item wider than the bar has its own row", {20, 150, 20}, 100, {{0, 0}, {1, 0}, {2, 0}}},
+      {"the next row fills again",
+       {40, 40, 40, 40, 40},
+       100,
        {{0, 0}, {0, 42}, {1, 0}, {1, 42}, {2, 0}}},
   };
   for (const auto& C : Cases) {
@@ -71,9 +72,8 @@ class MenuBarTest : public PageStoreTest, public ::testing::WithParamInterface<i
 TEST_P(MenuBarTest, EveryItemInsideTheWindowInTheTableOrderWithTheClientAreaKept) {
   TForm1& F = *Form;
   TWrappingMenuBar& Bar = *F.MainMenu1;
-  const QList<QAction*> Table = {F.New1,  F.KX1,    F.Delete1, F.KV1, F.Open1,
-                                 F.Print1, F.K1,     F.K2,      F.Paste1, F.K3,
-                                 F.K4,    F.KHTML1, F.Find1};
+  const QList<QAction*> Table = {F.New1, F.KX1,    F.Delete1, F.KV1, F.Open1,  F.Print1, F.K1,
+                                 F.K2,   F.Paste1, F.K3,      F.K4,  F.KHTML1, F.Find1};
   ASSERT_EQ(Bar.actions(), Table);
   const double Scale = GetParam() / 120.0;
   const QSize Client(static_cast<int>(std::lround(601 * Scale)),
@@ -92,8 +92,7 @@ TEST_P(MenuBarTest, EveryItemInsideTheWindowInTheTableOrderWithTheClientAreaKept
     ASSERT_FALSE(R.isEmpty());
     const QRect InWindow(Bar.mapTo(&F, R.topLeft()), R.size());
     EXPECT_TRUE(Window.contains(InWindow)) << "item at " << InWindow.x() << "," << InWindow.y()
-                                           << " " << InWindow.width() << "x"
-                                           << InWindow.height();
+                                           << " " << InWindow.width() << "x" << InWindow.height();
     EXPECT_TRUE(Bar.rect().contains(R));
     // reading order: further right on the same row, or on a lower row
     if (!Previous.isNull()) {
