@@ -12,21 +12,36 @@
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "platform/exception.h"
+#include "platform/message_box.h"
+#include "platform/text_file_encoding.h"
 
 const char* const kFileDialogFilter =
     "ＴＸＴファイル(*.TXT)|*.TXT|ＤＯＣファイル(*.DOC)|*.DOC|BASファイル(*.BAS)|*.BAS|"
     "PASファイル(*.PAS)|*.PAS|HTMファイル(*.HTM)|*.HTM|すべてのファイル(*.*)|*.*";
 
+namespace {
+
+const char* const kAcceptedPieces[] = {
+    ".TXT", ".INI", ".DOC", ".HTM", ".txt", ".ini", ".doc", ".htm", ".csv", ".CSV", ".PAS", ".pas",
+    ".bas", ".BAS", ".dof", ".DOF", ".DPR", ".dpr", ".CPP", ".cpp", ".asm", ".ASM", ".INC", ".inc"};
+
+}  // namespace
+
 bool IsAcceptedFileName(const std::string& Name) {
-  static const char* const Pieces[] = {".TXT", ".INI", ".DOC", ".HTM", ".txt", ".ini",
-                                       ".doc", ".htm", ".csv", ".CSV", ".PAS", ".pas",
-                                       ".bas", ".BAS", ".dof", ".DOF", ".DPR", ".dpr",
-                                       ".CPP", ".cpp", ".asm", ".ASM", ".INC", ".inc"};
   // After a hit the test goes on four bytes later; any hit accepts, so the first one answers.
   for (size_t I = 0; I + 4 <= Name.size(); ++I)
-    for (const char* P : Pieces)
+    for (const char* P : kAcceptedPieces)
       if (Name.compare(I, 4, P) == 0) return true;
   return false;
+}
+
+std::string NotAcceptedMessage(const std::string& Name) {
+  std::string Pieces;
+  for (const char* P : kAcceptedPieces) Pieces += std::string(Pieces.empty() ? "" : " ") + P;
+  return "ファイル " + Name +
+         " は開けません。\n開くのは名前に次のどれかを含むファイルです"
+         "（大文字と小文字は区別します）:\n" +
+         Pieces;
 }
 
 void CheckRegularFile(const std::string& Name) {
@@ -64,8 +79,19 @@ TFileCommands::TFileCommands(TEditor& Editor, TPageStore& Store, TTitleList& Tit
 
 bool TFileCommands::PageEmpty() const { return FEditor.GetTextLen() == 0; }
 
-void TFileCommands::LoadOpenFile() {
-  FEditor.Lines().LoadFromFile(OpenFileName);
+std::optional<std::string> TFileCommands::ReadOpenFile() const {
+  if (!IsAcceptedFileName(OpenFileName)) {
+    ShowMessageBox(NotAcceptedMessage(OpenFileName));
+    return std::nullopt;
+  }
+  // a FIFO would block the reader forever, a directory means nothing as a page
+  CheckRegularFile(OpenFileName);
+  // UTF-8, as most text files here are, comes in as the clipboard's text does
+  return TextFileToCp932(ReadFileBytes(OpenFileName));
+}
+
+void TFileCommands::LoadOpenFile(const std::string& Text) {
+  FEditor.Lines().LoadFromText(Text);
   FEditor.SetFocus();
   FEditor.SetSelStart(0);
   for (int I; (I = FTitles.IndexOf("")) >= 0;) FTitles.Delete(I);
@@ -94,24 +120,27 @@ void TFileCommands::Button4Click() {
   WriteFileAtomic(Target, FEditor.Lines().GetTextStr());
 }
 
+// Open and drop read the file whole before the page is stored: a file that is refused or
+// cannot be read leaves the page, the titles and the index as they were.
 void TFileCommands::Button5Click() {
   if (!OpenDialog1.Execute()) return;
   OpenFileName = OpenDialog1.FileName;
-  if (!IsAcceptedFileName(OpenFileName)) return;
-  CheckRegularFile(OpenFileName);
+  const std::optional<std::string> Text = ReadOpenFile();
+  if (!Text) return;
   FStore.Button1Click();
   if (!PageEmpty()) return;  // the title check refused: the page stays
-  LoadOpenFile();
+  LoadOpenFile(*Text);
 }
 
 void TFileCommands::WMDropFiles(const std::vector<std::string>& Names) {
-  if (!PageEmpty() && !FStore.CheckTitle()) return;
   if (Names.empty()) return;
+  // only the last file is opened; a refused one changes nothing, not even the page's title
   OpenFileName = Names.back();
-  if (!IsAcceptedFileName(OpenFileName)) return;
-  CheckRegularFile(OpenFileName);
+  const std::optional<std::string> Text = ReadOpenFile();
+  if (!Text) return;
+  if (!PageEmpty() && !FStore.CheckTitle()) return;
   if (!PageEmpty()) FStore.StoreCurrentPage(FStore.NewPageFileName(), true);
-  LoadOpenFile();
+  LoadOpenFile(*Text);
 }
 
 void TFileCommands::Button7Click() {

@@ -2,6 +2,7 @@
 // clear, save as, open, new page and paste, paste, file drops, copy, cut and delete.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ class TTitleList;
 // whole name, compared with letter case, are one of the accepted pieces (".TXT", ".txt",
 // ".htm", ...). The bytes are those the file system gives.
 bool IsAcceptedFileName(const std::string& Name);
+
+// What opening or dropping a file whose name IsAcceptedFileName refuses tells the user: the
+// name and which names are opened.
+std::string NotAcceptedMessage(const std::string& Name);
 
 // The filter of the open and save dialogs.
 extern const char* const kFileDialogFilter;
@@ -54,9 +59,12 @@ class TFileCommands {
 
  private:
   bool PageEmpty() const;
-  // Steps shared by open and drop once the page is out of the way: the file into the editor,
-  // the focus and the caret to the start, empty titles out of the list.
-  void LoadOpenFile();
+  // The page OpenFileName gives, read before anything changes: a name that is not accepted
+  // is told in a message (no text), a file that cannot be read raises with its name.
+  std::optional<std::string> ReadOpenFile() const;
+  // Steps shared by open and drop once the page is out of the way: the file's text into the
+  // editor, the focus and the caret to the start, empty titles out of the list.
+  void LoadOpenFile(const std::string& Text);
 
   TEditor& FEditor;
   TPageStore& FStore;

@@ -4,7 +4,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLayout>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTimer>
@@ -21,6 +20,8 @@
 #include "app/popup_panel.h"
 #include "app/print_command.h"
 #include "app/qt/watch_tray_icon.h"
+#include "app/qt/panel_captions.h"
+#include "app/qt/wrapping_menu_bar.h"
 #include "app/title_list_widget.h"
 #include "app/watch_tray.h"
 #include "editor/editor.h"
@@ -30,6 +31,7 @@
 #include "platform/error_box.h"
 #include "platform/file_uris.h"
 #include "platform/message_box.h"
+#include "platform/qt/fixed_window_hints.h"
 #include "platform/qt/qt_error_box.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_window.h"
@@ -177,6 +179,10 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
   CreateSettingsPanel(WindowFont);
   CreateSearchPanel();
   CreateTrayIcon();
+  // The panels' sizes were measured with narrower fonts than the desktop's: every caption
+  // gets the width it needs here, and its panel with it.
+  for (TPopupPanel* Panel : {PopupPanel1.get(), PopupPanel2.get(), PopupPanel3.get()})
+    FitPanelCaptions(*Panel, Scaled(8));
 
   CreateMenu();
   BindEditShortcuts(*this, *memo1);
@@ -202,8 +208,12 @@ std::unique_ptr<TPopupPanel> TForm1::CreatePopupPanel(int Width, int Height) con
 }
 
 void TForm1::CreateMenu() {
+  // A menu bar too narrow for its items goes on in further rows, and the window grows by them
+  // with its client area kept; no item is put out of sight.
+  MainMenu1 = new TWrappingMenuBar(this);
+  setMenuWidget(MainMenu1);
   auto Item = [this](const char* Caption, void (TForm1::*Handler)()) {
-    QAction* A = menuBar()->addAction(QString::fromUtf8(Caption));
+    QAction* A = MainMenu1->AddItem(QString::fromUtf8(Caption));
     connect(A, &QAction::triggered, this,
             [this, Handler] { Dispatch([this, Handler] { (this->*Handler)(); }); });
     return A;
@@ -235,6 +245,7 @@ void TForm1::ApplyTitleBarButtons() {
     // being chosen.
     overrideWindowFlags(Flags);
     windowHandle()->setFlags(Flags);
+    SetFixedWindowHints(*this);  // Qt has written its own, which offer resizing
     return;
   }
   const bool Shown = isVisible();
@@ -246,6 +257,7 @@ void TForm1::ApplyTitleBarButtons() {
   if (testAttribute(Qt::WA_Moved)) setGeometry(Place);
   if (FDropTarget) setAcceptDrops(true);  // a drop target for the window's whole life
   if (Shown) show();                      // changing the flags hides a window
+  SetFixedWindowHints(*this);
 }
 
 void TForm1::RegisterDropTarget() {
@@ -280,6 +292,12 @@ void TForm1::dropEvent(QDropEvent* E) {
 }
 
 void TForm1::ShowWindow() {
+  // The window's size is fixed: no maximise button, no resize handle. The window manager
+  // decorates a window once, when it first comes up, so the hints are there before that.
+  ensurePolished();
+  if (layout()) layout()->activate();
+  winId();
+  SetFixedWindowHints(*this);
   show();
   if (FFirstPlace) {
     // The window manager adds the frame some time after the window is shown, later on a

@@ -34,6 +34,7 @@ class TQtPlaceableWindow;
 class TTitleListWidget;
 class TWatchTray;
 class TWatchTrayIcon;
+class TWrappingMenuBar;
 
 class TForm1 : public QMainWindow {
  public:
@@ -116,6 +117,7 @@ class TForm1 : public QMainWindow {
   TSpinEdit SpinEdit1;                 // wrap width
   std::unique_ptr<TAWKStr> AWKStr1;    // HTML tag stripping
   TPrintDialog PrintDialog1;
+  TWrappingMenuBar* MainMenu1;  // every item in sight, on as many rows as it needs
   QAction* New1;
   QAction* KX1;
   QAction* Delete1;

@@ -37,6 +37,9 @@ void TForm1::FormCreate() {
   CheckBox7.SetChecked(IniGT1->ReadBool("BOOL", kKeepInTrayKey, false));
   CheckBox8.SetChecked(IniGT1->ReadBool("BOOL", kCaptureNoticeKey, false));
   SpinEdit1.SetValue(IniGT1->ReadInteger("MOJI", "MOJISUU", 0));
+  // A width never set (no key, or the 0 an earlier run kept) is no width: the field shows the
+  // one the editor wraps at, not a 0 beside an editor wrapping at 63.
+  if (SpinEdit1.Value() == 0) SpinEdit1.SetValue(memo1->WrapByte());
   IniGT1->ReadFont("belaro", "belarofont", memo1->Font());
   IniGT1->ReadFont("belaro", "belarofont2", Memo2Font);
   const TWindowPlacement Before = FPlacement->GetWindowPlacement();

@@ -1,6 +1,7 @@
 // Program entry: the application object, its title "Zorvane", the main window and the message
 // loop; or a plain word when there is no display to open a window on.
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
 #include <QScreen>
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_error_box.h"
+#include "platform/qt/qt_translations.h"
 
 namespace {
 
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
                  "other programs copy.\n");
   QApplication App(argc, argv);  // the command line is not read
   QApplication::setApplicationName(kTitle);
+  // Qt's dialogs speak the user's language as the program's own texts do
+  InstallQtTranslations(QLocale::system());
   SetApplicationTitle(kTitle);
   InstallQtErrorBox();
   TQtClipboard DesktopClipboard;

@@ -316,6 +316,24 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
   EndUpdate();
 }
 
+void TEditorStrings::LoadFromText(const std::string& Bytes) {
+  TEditor& E = *FEditor;
+  TRowList& Rows = *E.FRows;
+  const std::string Text = Bytes.substr(0, Bytes.find('\x1a'));
+  BeginUpdate();
+  try {
+    Clear();
+    Rows.SetTextStr(Text);
+    if (!Text.empty() && Text.back() != '\r' && Text.back() != '\n')
+      Rows.PutObject(Rows.Count() - 1, raEndOfText);
+    if (E.FWordWrap) E.RewrapAll();
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
 void TEditorStrings::SaveRowsToFile(const std::string& FileName) const {
   WriteFileAtomic(FileName, RowsText());
 }

@@ -29,6 +29,9 @@ class TEditorStrings : public TStrings {
   void SetTextStr(const std::string& S) override;
   void Assign(const TStrings& Source) override;
   void LoadFromFile(const std::string& FileName) override;
+  // What LoadFromFile gives for a file holding Bytes: the text ends at the first 0x1A, and a
+  // last line without a line break keeps none. For a file read (and converted) beforehand.
+  void LoadFromText(const std::string& Bytes);
 
   // Writes the rows, each followed by CR LF whatever its attribute.
   void SaveRowsToFile(const std::string& FileName) const;

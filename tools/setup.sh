@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   qt6-base-dev libgl-dev libxcb1-dev
+  # Qt's own dialogs in the user's language
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool xclip openbox imagemagick x11-utils x11-xserver-utils poppler-utils

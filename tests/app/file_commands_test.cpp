@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "app/editor_page.h"
 #include "page_store_test_support.h"
 #include "platform/clipboard.h"
@@ -109,7 +111,7 @@ struct TOpenCase {
   V Listed;          // titles before
   bool Auto;
   std::string File;  // the name chosen ("" = cancel)
-  const char* Message;
+  std::optional<std::string> Message;
   bool Stored;        // the page went into the store
   std::string After;  // the editor afterwards
 };
@@ -117,16 +119,31 @@ struct TOpenCase {
 TEST_F(FileCommandsTest, OpenTable) {
   const std::string Body = "file line\r\nsecond\r\n";
   const TOpenCase Cases[] = {
-      {"empty page", "", {}, false, "readme.TXT", nullptr, false, Body},
+      {"empty page", "", {}, false, "readme.TXT", std::nullopt, false, Body},
       {"titled page is stored first",
        "Notes\r\nx\r\n",
        {},
        false,
        "readme.TXT",
-       nullptr,
+       std::nullopt,
        true,
        Body},
-      {"name not accepted", "Notes\r\n", {}, false, "notes.Txt", nullptr, false, "Notes\r\n"},
+      {"name not accepted: told, with the name",
+       "Notes\r\n",
+       {},
+       false,
+       "notes.Txt",
+       NotAcceptedMessage("notes.Txt"),
+       false,
+       "Notes\r\n"},
+      {"name not accepted, automatic title: the page keeps its title",
+       "\r\nx\r\n",
+       {},
+       true,
+       "notes.Txt",
+       NotAcceptedMessage("notes.Txt"),
+       false,
+       "\r\nx\r\n"},
       {"title in use",
        "Notes\r\n",
        {"notes"},
@@ -148,10 +165,10 @@ TEST_F(FileCommandsTest, OpenTable) {
        {"Notes"},
        true,
        "readme.TXT",
-       nullptr,
+       std::nullopt,
        true,
        Body},
-      {"cancel", "Notes\r\n", {}, false, "", nullptr, false, "Notes\r\n"},
+      {"cancel", "Notes\r\n", {}, false, "", std::nullopt, false, "Notes\r\n"},
   };
   WriteFile("readme.TXT", Body);
   WriteFile("notes.Txt", "other\r\n");
@@ -162,7 +179,7 @@ TEST_F(FileCommandsTest, OpenTable) {
     Dialogs.Answers.push_back({!C.File.empty(), C.File});
     Run(&TFileCommands::Button5Click);
     EXPECT_EQ(Text(), C.After);
-    EXPECT_EQ(Messages, C.Message ? V{C.Message} : V{});
+    EXPECT_EQ(Messages, C.Message ? V{*C.Message} : V{});
     EXPECT_EQ(Index.Count(), C.Stored ? 4 : 0);
     if (C.After == Body) {
       EXPECT_EQ(ReadFile(kCurrentPageFile), Body) << "on disk before the next command";
@@ -201,8 +218,8 @@ TEST_F(FileCommandsTest, OpenDeletesEmptyTitles) {
   EXPECT_EQ(All(Titles), V{"kept"});
 }
 
-// Names that cannot be read as a page: refused with the name before anything is stored
-// (a FIFO would block the reader forever), or, for a missing file, after the page was stored.
+// Names that cannot be read as a page (a FIFO would block the reader forever, a missing
+// file): refused with the name before anything is stored.
 TEST_F(FileCommandsTest, OpenAndDropRefuseWhatIsNoRegularFile) {
   ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
   ASSERT_EQ(mkdir("dir.txt", 0700), 0);
@@ -219,14 +236,9 @@ TEST_F(FileCommandsTest, OpenAndDropRefuseWhatIsNoRegularFile) {
         Dialogs.Answers = {{true, Name}};
         Run(&TFileCommands::Button5Click);
       }
-      if (std::string(Name) == "/dev/null.txt") {
-        // no such file: the page was stored, the error names the file
-        EXPECT_EQ(Text(), "");
-        EXPECT_EQ(Index.Count(), ByDrop ? 5 : 4);
-      } else {
-        EXPECT_EQ(Text(), "Notes\r\n");
-        EXPECT_EQ(Index.Count(), 0);
-      }
+      EXPECT_EQ(Text(), "Notes\r\n");
+      EXPECT_EQ(Index.Count(), 0);
+      EXPECT_EQ(Titles.Count(), 0);
       ASSERT_EQ(Errors.size(), 1u);
       EXPECT_NE(Errors[0].find(Name), std::string::npos) << Errors[0];
       Titles.Clear();
@@ -239,12 +251,13 @@ TEST_F(FileCommandsTest, DropTable) {
   WriteFile("two.txt", "Two\r\n");
   WriteFile("three.txt", "Three\r\n");
   WriteFile("three.exe", "Binary\r\n");
+  const std::string Refused = NotAcceptedMessage("three.exe");
   const struct {
     const char* Name;
     std::string Page;
     bool Auto;
     V Files;
-    const char* Message;
+    std::optional<std::string> Message;
     std::string After;
     V IndexAfter;  // "qe" stands for the page-file name
   } Cases[] = {
@@ -252,40 +265,47 @@ TEST_F(FileCommandsTest, DropTable) {
        "",
        false,
        {"one.txt", "two.txt", "three.txt"},
-       nullptr,
+       std::nullopt,
        "Three\r\n",
        {}},
       {"titled page stored with an extra marker",
        "Notes\r\n",
        false,
        {"one.txt"},
-       nullptr,
+       std::nullopt,
        "One\r\n",
        {M, "Notes", "qe", M, M}},
       {"empty first line", "\r\nx\r\n", false, {"one.txt"}, kMsgEmptyFirstLine, "\r\nx\r\n", {}},
-      {"empty first line, name not accepted",
+      {"empty first line, name not accepted: the name is what is told",
        "\r\nx\r\n",
        false,
        {"three.exe"},
-       kMsgEmptyFirstLine,
+       Refused,
        "\r\nx\r\n",
        {}},
-      {"name not accepted, automatic title",
+      {"name not accepted, automatic title: no date line either",
        "\r\nx\r\n",
        true,
        {"three.exe"},
-       nullptr,
-       "1999/07/04 9:03:07\r\n\r\nx\r\n",
+       Refused,
+       "\r\nx\r\n",
        {}},
-      {"last name not accepted", "", false, {"one.txt", "three.exe"}, nullptr, "", {}},
+      {"title in use, automatic title, name not accepted",
+       "Notes\r\n",
+       true,
+       {"three.exe"},
+       Refused,
+       "Notes\r\n",
+       {}},
+      {"last name not accepted", "", false, {"one.txt", "three.exe"}, Refused, "", {}},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    StartCase(C.Page);
+    StartCase(C.Page, C.Auto ? V{"Notes"} : V{});
     Auto = C.Auto;
     Drop(C.Files);
     EXPECT_EQ(Text(), C.After);
-    EXPECT_EQ(Messages, C.Message ? V{C.Message} : V{});
+    EXPECT_EQ(Messages, C.Message ? V{*C.Message} : V{});
     V Got = All(Index);
     if (Got.size() > 2 && IsPageFileName(Got[2])) {
       EXPECT_EQ(ReadFile(Got[2]), C.Page);
@@ -295,11 +315,46 @@ TEST_F(FileCommandsTest, DropTable) {
     if (C.After == ReadFile(C.Files.back())) {
       EXPECT_EQ(ReadFile(kCurrentPageFile), C.After) << "on disk before the next command";
     }
-    // a refused title ends the drop before the names are looked at
-    if (!C.Message) {
-      EXPECT_EQ(Commands->OpenFileName, C.Files.back());
+    EXPECT_EQ(Commands->OpenFileName, C.Files.back());
+  }
+  EXPECT_TRUE(Errors.empty());
+}
+
+// A file in UTF-8 becomes the page the clipboard would make of its text; any other file comes
+// in byte for byte; saving writes the page's CP932 bytes either way.
+TEST_F(FileCommandsTest, Utf8FilesOpenAndDropAsCp932Pages) {
+  const struct {
+    const char* Name;
+    std::string File;
+    std::string Page;
+  } Cases[] = {
+      {"CP932", "\x93\xfa\x96\x7b\r\n", "\x93\xfa\x96\x7b\r\n"},
+      {"UTF-8", "\xe6\x97\xa5\xe6\x9c\xac\r\n", "\x93\xfa\x96\x7b\r\n"},
+      {"UTF-8 with a byte-order mark", "\xef\xbb\xbf\xe6\x97\xa5\xe6\x9c\xac\r\nabc",
+       "\x93\xfa\x96\x7b\r\nabc"},
+      {"ASCII", "abc\r\n", "abc\r\n"},
+      {"CP932 half-width kana, no UTF-8", "\xb1\xb2\xb3\r\n", "\xb1\xb2\xb3\r\n"},
+      {"a character CP932 lacks", "x\xf0\x9f\x98\x80\r\n", "x&#128512;\r\n"},
+  };
+  for (const auto& C : Cases) {
+    for (bool ByDrop : {false, true}) {
+      SCOPED_TRACE(std::string(C.Name) + (ByDrop ? " dropped" : " opened"));
+      StartCase("");
+      WriteFile("f.txt", C.File);
+      if (ByDrop) {
+        Drop({"f.txt"});
+      } else {
+        Dialogs.Answers = {{true, "f.txt"}};
+        Run(&TFileCommands::Button5Click);
+      }
+      EXPECT_EQ(Text(), C.Page);
+      EXPECT_EQ(ReadFile(kCurrentPageFile), C.Page);
+      Dialogs.Answers = {{true, "saved.txt"}};
+      Run(&TFileCommands::Button4Click);
+      EXPECT_EQ(ReadFile("saved.txt"), C.Page);
     }
   }
+  EXPECT_TRUE(Messages.empty());
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -13,6 +13,7 @@
 #include "app/editor_context_menu.h"
 #include "app/file_commands.h"
 #include "app/form1.h"
+#include "app/qt/wrapping_menu_bar.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "page_store_test_support.h"
@@ -44,14 +45,14 @@ class Form1CommandsTest : public PageStoreTest {
 
 TEST_F(Form1CommandsTest, MenuItemsInTheirOrder) {
   V Captions;
-  for (QAction* A : Form->menuBar()->actions()) Captions.push_back(A->text().toStdString());
+  for (QAction* A : Form->MainMenu1->actions()) Captions.push_back(A->text().toStdString());
   const V Menu = {
       "新規作成(&1)", "全部コピー(&2)", "削除(&3)",         "保存(&4)",
       "開く(&5)",     "印刷(&6)",       "フォント(&7)",     "新しいページに貼り付け(&8)",
       "貼り付け(&9)", "設定(&0)",       "監視貼り付け(&-)", "HTMLのタグ取り",
       "検索(&F)"};
   EXPECT_EQ(Captions, Menu);
-  for (QAction* A : Form->menuBar()->actions()) EXPECT_TRUE(A->shortcut().isEmpty());
+  for (QAction* A : Form->MainMenu1->actions()) EXPECT_TRUE(A->shortcut().isEmpty());
 }
 
 TEST_F(Form1CommandsTest, ContextMenuItemsShowTheirKeysButKeepThemToTheMenu) {

@@ -81,7 +81,7 @@ TEST_F(Form1Test, FirstRunStartsEmptyAndLeavesEveryFile) {
   EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), V{M});
   const std::string S = IniText();
   for (const char* Key :
-       {"[BOOL]\nBOOL2=1\nBOOL3=0\nBOOL4=0\n", "[MOJI]\nMOJISUU=0\n", "belarofont.Name=FixedSys\n",
+       {"[BOOL]\nBOOL2=1\nBOOL3=0\nBOOL4=0\n", "[MOJI]\nMOJISUU=63\n", "belarofont.Name=FixedSys\n",
         "belarofont.Size=", "belarofont.Style=", "belarofont.Color=", "belarofont2.Name=",
         "belarofont2.Size=", "belarofont2.Style=", "belarofont2.Color=", "velkfirm.Flags=",
         "velkfirm.Show=", "velkfirm.MaxX=", "velkfirm.MaxY=", "velkfirm.X=", "velkfirm.Y=",
@@ -98,11 +98,13 @@ TEST_F(Form1Test, SettingsTable) {
     bool AutoTitle;
     bool OnTop;
   } Cases[] = {
-      {"", true, 63, 0, false, false},
-      {"[BOOL]\r\nBOOL2=0\r\nBOOL3=1\r\n", false, 63, 0, true, false},
+      // no width kept: the field shows the editor's
+      {"", true, 63, 63, false, false},
+      {"[MOJI]\r\nMOJISUU=0\r\n", true, 63, 63, false, false},
+      {"[BOOL]\r\nBOOL2=0\r\nBOOL3=1\r\n", false, 63, 63, true, false},
       {"[MOJI]\r\nMOJISUU=10\r\n", true, 20, 10, false, false},
       {"[MOJI]\r\nMOJISUU=100\r\n[BOOL]\r\nBOOL4=1\r\n", true, 100, 100, false, true},
-      {"[MOJI]\r\nMOJISUU=zz\r\n[BOOL]\r\nBOOL2=maybe\r\n", true, 63, 0, false, false},
+      {"[MOJI]\r\nMOJISUU=zz\r\n[BOOL]\r\nBOOL2=maybe\r\n", true, 63, 63, false, false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Ini);

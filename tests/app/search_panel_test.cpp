@@ -12,6 +12,7 @@
 
 #include "app/check_box_widget.h"
 #include "app/form1.h"
+#include "app/qt/wrapping_menu_bar.h"
 #include "app/line_edit_widget.h"
 #include "app/page_search.h"
 #include "app/popup_panel.h"
@@ -71,7 +72,7 @@ class SearchPanelTest : public PageStoreTest {
 
 TEST_F(SearchPanelTest, MenuItemAtTheEndOpensThePanelWithItsOptions) {
   TForm1& F = *Form;
-  EXPECT_EQ(F.menuBar()->actions().last(), F.Find1);
+  EXPECT_EQ(F.MainMenu1->actions().last(), F.Find1);
   EXPECT_EQ(F.Find1->text().toStdString(), "検索(&F)");
   EXPECT_TRUE(F.CheckBox5.Checked()) << "fuzzy is on at first";
   EXPECT_FALSE(F.CheckBox6.Checked()) << "the query is plain text at first";

@@ -11,6 +11,7 @@
 
 #include "app/check_box_widget.h"
 #include "app/form1.h"
+#include "app/qt/wrapping_menu_bar.h"
 #include "app/popup_panel.h"
 #include "app/title_list_widget.h"
 #include "editor/editor.h"
@@ -45,7 +46,7 @@ class WatchPanelTest : public PageStoreTest {
 
 TEST_F(WatchPanelTest, MenuOpensThePanelWhichKeepsItsStateBetweenPopups) {
   TForm1& F = *Form;
-  const auto Items = F.menuBar()->actions();
+  const auto Items = F.MainMenu1->actions();
   // the watch command stands between the settings command and the HTML command
   EXPECT_EQ(Items.size(), 13);
   EXPECT_EQ(Items.indexOf(F.K4), 10);
@@ -56,9 +57,14 @@ TEST_F(WatchPanelTest, MenuOpensThePanelWhichKeepsItsStateBetweenPopups) {
   TPopupPanel& P = *F.PopupPanel2;
   EXPECT_FALSE(P.isVisible());
   EXPECT_FALSE(P.Showing());
-  EXPECT_EQ(P.size(), QSize(177, 57));
+  // laid out at 177 x 57 with its controls at these places; captions wider than their
+  // controls widen them, and the panel with them
+  EXPECT_EQ(P.height(), 57);
+  EXPECT_GE(P.width(), 177);
   EXPECT_EQ(F.Label1->text().toStdString(), "監視張り付けをしますか");
-  EXPECT_EQ(F.Label1->geometry(), QRect(16, 8, 150, 15));
+  EXPECT_EQ(F.Label1->pos(), QPoint(16, 8));
+  EXPECT_EQ(F.Label1->height(), 15);
+  EXPECT_GE(F.Label1->width(), 150);
   EXPECT_EQ(F.CheckBox1Widget->text().toStdString(), "する");
   EXPECT_EQ(F.CheckBox1Widget->geometry(), QRect(32, 24, 121, 33));
   EXPECT_FALSE(F.CheckBox1.Checked()) << "the watch is off at start";

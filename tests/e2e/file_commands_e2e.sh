@@ -117,7 +117,7 @@ drag_and_drop "$tmp/work/$cp932name"
 wait_for 60 grep -q "^$(printf 'Three \x82\xa0')" PROZZ ||
   fail "the second drop stored no page: $(cat -A PROZZ)"
 
-# ---- 5. open an HTML page, strip its tags from the menu's overflow (no access key) ----
+# ---- 5. open an HTML page, strip its tags from the menu bar by keyboard (no access key) ----
 xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
 xdotool key alt+5
 dialog Open
@@ -126,12 +126,9 @@ xdotool key Return
 wait_for 10 sh -c "! xdotool search --onlyvisible --name '^Open\$' >/dev/null 2>&1" ||
   fail "the open dialog stayed"
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
-# the menu bar's overflow button sits at its right end; the stripping is the item before the
-# search, the last one
-xdotool mousemove --window "$main" $((WIDTH - 6)) 10 click 1
-sleep 0.7
-xdotool key Up Up Return
+# the stripping is the item before the search, the last one: F10 puts the keyboard on the
+# menu bar, End goes to the last item
+xdotool key F10 End Left Return
 sleep 1
 import -window root "$out/e2e_html_strip.png"
 

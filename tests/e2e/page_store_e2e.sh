@@ -61,9 +61,10 @@ xdotool mousemove --window "$win" 60 "$(row_y 0)" click 1
 wait_for 10 page_is 'Bravo\r\nsecond page\r\n' || fail "Bravo did not become the current page"
 wait_for 10 sh -c '[ ! -e qe200 ]' || fail "Bravo's page file is still there"
 
-# 3. New from the menu stores Bravo and leaves an empty page
+# 3. New from the menu (its first item, in the first of the menu bar's rows) stores Bravo and
+# leaves an empty page
 before=$(qe_count)
-xdotool mousemove --window "$win" 30 $((menu_h / 2)) click 1
+xdotool mousemove --window "$win" 30 "$(px 10)" click 1
 wait_for 10 sh -c "[ \$(ls qe* | wc -l) -gt $before ]" || fail "New stored nothing"
 sleep 0.5
 import -window root "$out/e2e_page_store.png"
@@ -103,7 +104,7 @@ ini="$tmp/bin/velk.ini"
 tr -d '\r' <"$ini" >velk.txt  # lines end in CR LF
 ini=velk.txt
 cat "$ini"
-for key in BOOL2=1 BOOL3=0 BOOL4=0 MOJISUU=0 belarofont.Name=FixedSys; do
+for key in BOOL2=1 BOOL3=0 BOOL4=0 MOJISUU=63 belarofont.Name=FixedSys; do
   grep -qx "$key" "$ini" || fail "velk.ini lacks $key"
 done
 for section in BOOL MOJI belaro velk; do grep -qx "\[$section\]" "$ini" || fail "no [$section]"; done

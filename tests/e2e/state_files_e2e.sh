@@ -90,11 +90,11 @@ find_box() {
   return 1
 }
 
-# new_page: New from the menu, and a page file appears
+# new_page: New from the menu (its first item, in the menu bar's first row), and a page file
+# appears
 new_page() {
   eval "$(xdotool getwindowgeometry --shell "$win")"
-  local menu_h=$((HEIGHT - (377 * WIDTH + 300) / 601))
-  xdotool mousemove --window "$win" 30 $((menu_h / 2)) click 1
+  xdotool mousemove --window "$win" 30 $(((10 * WIDTH + 300) / 601)) click 1
   wait_for 10 sh -c 'ls qe* >/dev/null 2>&1' || fail "New stored nothing"
 }
 

@@ -37,6 +37,9 @@ TEST_F(LinesTest, LoadFromFileCutsLinesAtEveryKindOfBreak) {
   for (const auto& C : Cases) {
     E.Lines().LoadFromFile(Dir.File("f", C.Bytes));
     EXPECT_EQ(E.Dump(), C.Dump) << C.Name;
+    // the same bytes read beforehand give the same rows
+    E.Lines().LoadFromText(C.Bytes);
+    EXPECT_EQ(E.Dump(), C.Dump) << C.Name << ", from text";
   }
 }
 
@@ -95,6 +98,8 @@ TEST_F(LinesTest, LoadFromFileMatchesASimpleSplitAcrossBlockBoundaries) {
     }
     E.Lines().LoadFromFile(Dir.File("r", Bytes));
     ASSERT_EQ(E.Dump(), ReferenceDump(Bytes)) << "round " << Round;
+    E.Lines().LoadFromText(Bytes);
+    ASSERT_EQ(E.Dump(), ReferenceDump(Bytes)) << "round " << Round << ", from text";
   }
 }
 

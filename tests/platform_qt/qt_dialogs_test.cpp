@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLocale>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +23,7 @@
 
 #include "platform/line_printer.h"
 #include "platform/qt/qt_file_names.h"
+#include "platform/qt/qt_translations.h"
 
 namespace {
 
@@ -114,6 +117,39 @@ TEST_F(QtDialogsTest, NamesThatAreNotUtf8SurviveTheDialog) {
   TypeAndAccept(Shown);
   ASSERT_TRUE(Service.ExecuteFileDialog(D));
   EXPECT_EQ(D.FileName, Bytes);
+}
+
+// Qt's own dialogs speak the user's language: the save dialog's buttons under a Japanese
+// locale, and in English again once the catalogue is gone.
+TEST_F(QtDialogsTest, SaveDialogButtonsSpeakTheLocalesLanguage) {
+  auto Buttons = [this] {
+    TQtDialogService Service(nullptr);
+    TSaveDialog D;
+    D.Filter = "すべてのファイル(*.*)|*.*";
+    QStringList Texts;
+    WhenModal([&Texts](QWidget* W) {
+      auto* Box = W->findChild<QDialogButtonBox*>();
+      if (Box)
+        for (QAbstractButton* B : Box->buttons()) Texts << B->text();
+      static_cast<QDialog*>(W)->reject();
+    });
+    EXPECT_FALSE(Service.ExecuteFileDialog(D));
+    return Texts;
+  };
+  ASSERT_TRUE(InstallQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)))
+      << "no Japanese catalogue of Qt (Debian's qt6-translations-l10n)";
+  const QStringList Japanese = Buttons();
+  InstallQtTranslations(QLocale::c());
+  const QStringList English = Buttons();
+  auto Has = [](const QStringList& Texts, const char* Word) {
+    for (const QString& T : Texts)
+      if (T.contains(QString::fromUtf8(Word))) return true;
+    return false;
+  };
+  EXPECT_TRUE(Has(Japanese, "保存") && Has(Japanese, "キャンセル"))
+      << Japanese.join("|").toStdString();
+  EXPECT_TRUE(English.contains("&Save") && English.contains("Cancel"))
+      << English.join("|").toStdString();
 }
 
 TEST(QtNameFiltersTest, CaptionsThatNameTheirPatternStandAsTheyAre) {
