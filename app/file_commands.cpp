@@ -80,6 +80,8 @@ void TFileCommands::Button2Click() {
 void TFileCommands::Button3Click() { FEditor.Lines().SetTextStr(""); }
 
 void TFileCommands::Button4Click() {
+  // the page as it is now: whatever happens while the dialog is open is not what was saved
+  const std::string Text = FEditor.Lines().GetTextStr();
   SaveDialog1.OverwritePrompt = true;
   if (!SaveDialog1.Execute()) return;
   SaveFileName = SaveDialog1.FileName;
@@ -87,7 +89,7 @@ void TFileCommands::Button4Click() {
   const std::string Target = LinkTarget(SaveFileName);
   // the new file would take the place of a FIFO or a device node
   CheckRegularFile(Target);
-  WriteFileAtomic(Target, FEditor.Lines().GetTextStr());
+  WriteFileAtomic(Target, Text);
 }
 
 void TFileCommands::Button5Click() {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool xclip openbox imagemagick x11-utils poppler-utils
