@@ -3,6 +3,10 @@
 //   manager TEXT   copies TEXT, then acts as a clipboard manager: it remembers the last text
 //                  anyone copied and puts it back whenever the clipboard is emptied
 //   stall TEXT     copies TEXT and then never answers a request for it
+//   twice TEXT MS SECOND
+//                  copies TEXT, then MS milliseconds later (from a timer, without any input
+//                  event in between, as a script or an auto-copy does) copies SECOND from the
+//                  same window; prints "second" once that copy is in place
 // Prints "ready" once it owns the clipboard; the manager prints "refill" at every refill.
 #include <unistd.h>
 
@@ -11,6 +15,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 
 namespace {
@@ -18,8 +23,9 @@ volatile std::sig_atomic_t Stop = 0;
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s secret|manager|stall TEXT\n", argv[0]);
+  const bool Twice = argc == 5 && QByteArray(argv[1]) == "twice";
+  if (argc != 3 && !Twice) {
+    std::fprintf(stderr, "usage: %s secret|manager|stall TEXT | twice TEXT MS SECOND\n", argv[0]);
     return 2;
   }
   qputenv("QT_QPA_PLATFORM", "xcb");
@@ -55,6 +61,16 @@ int main(int argc, char** argv) {
   std::printf("ready\n");
   std::fflush(stdout);
 
+  if (Twice) {
+    const QString Second = QString::fromUtf8(argv[4]);
+    QTimer::singleShot(std::atoi(argv[3]), [&, Second] {
+      auto* Next = new QMimeData;
+      Next->setText(Second);
+      Board->setMimeData(Next);
+      std::printf("second\n");
+      std::fflush(stdout);
+    });
+  }
   if (Mode == "stall") {
     while (!Stop) pause();  // owns the clipboard and answers nobody
     return 0;
