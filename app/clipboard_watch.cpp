@@ -101,14 +101,13 @@ void TClipboardWatch::Timer2Timer() {
 
 void TClipboardWatch::TakeAndStore() {
   if (!TakeClipboardText()) return;
-  FTakenInEditor = false;
   bool Stored = false;
   try {
     Stored = StoreTakenText();
   } catch (...) {
-    // A copy that could not be stored stays on the clipboard; one that is the current page
-    // already (only the state files lag) may go.
-    if (FTakenInEditor) EmptyTakenClipboard();
+    // A copy that could not be stored stays on the clipboard, and so does one that is the
+    // current page but not yet on disk (the state files lag): a kill before the next backup
+    // must not lose it.
     FTakenPending = false;
     FMemo3.Clear();
     throw;
@@ -127,7 +126,6 @@ bool TClipboardWatch::StoreTakenText() {
   FFirstTakeSinceOn = false;
   if (First && FTakenForeign && Editor.Text() == FMemo3.GetTextStr()) {
     FMemo3.Clear();
-    FTakenInEditor = true;
     return true;
   }
   std::exception_ptr Lagging;
@@ -149,7 +147,6 @@ bool TClipboardWatch::StoreTakenText() {
     }
   }
   Editor.SetText(FMemo3.GetTextStr());
-  FTakenInEditor = true;
   FMemo3.Clear();
   Editor.SetFocus();
   Editor.SetSelStart(0);

@@ -69,9 +69,6 @@ class TClipboardWatch {
   // Text was taken and is still on the clipboard; whether another program put it there.
   bool FTakenPending = false;
   bool FTakenForeign = false;
-  // The taken text is the current page now (stored, or held in the editor while the state
-  // files lag), so it may leave the clipboard.
-  bool FTakenInEditor = false;
   // No text was taken since the watch was last off (or since the start).
   bool FFirstTakeSinceOn = true;
   // A tick is running; a report or tick came meanwhile and found it busy.

@@ -131,7 +131,8 @@ TEST_F(ClipboardWatchTest, TitledPageIsStoredBeforeTheCopyComesIn) {
 
 // The index cannot be written: the page is stored in memory and the copy is the current
 // page, the failure is reported, and the current page's old file is left alone, since it is
-// the only copy on disk of the page just stored.
+// the only copy on disk of the page just stored. The copy is on no disk yet, so it stays on
+// the clipboard too (not taken again).
 TEST_F(ClipboardWatchTest, UnwritableIndexKeepsTheCopyAndTheOldPageOnDisk) {
   WriteFile(kCurrentPageFile, "Notes\r\nbody\r\n");
   Editor.SetText("Notes\r\nbody\r\n");
@@ -141,8 +142,10 @@ TEST_F(ClipboardWatchTest, UnwritableIndexKeepsTheCopyAndTheOldPageOnDisk) {
   EXPECT_THROW(TickAfter(900), EFileError);
   EXPECT_EQ(Page(), "copied\r\n");
   EXPECT_EQ(All(Titles), V{"Notes"});
-  EXPECT_FALSE(Board.HasText());
+  EXPECT_EQ(Board.DesktopText(), "copied");
   EXPECT_EQ(ReadFile(kCurrentPageFile), "Notes\r\nbody\r\n");
+  TickAfter(900);
+  EXPECT_EQ(All(Titles), V{"Notes"}) << "not taken again";
   rmdir(kIndexFile);
   Store->Timer1Timer();  // the next backup
   EXPECT_EQ(ReadFile(kCurrentPageFile), "copied\r\n");
