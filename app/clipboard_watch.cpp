@@ -139,9 +139,9 @@ bool TClipboardWatch::StoreTakenText() {
       FStore.StoreCurrentPage(FStore.NewPageFileName(), false);
     } catch (const EFileError&) {
       // The page is stored when the editor was emptied, and only the state files lag
-      // behind: the text already taken off the clipboard must not go too. The write is
-      // tried again below, which never replaces the current page's file while the index
-      // lags.
+      // behind: the copy becomes the current page all the same (and stays on the clipboard
+      // until it is on disk). The write is tried again below, which never replaces the
+      // current page's file while the index lags.
       if (!Editor.Text().empty()) throw;
       Lagging = std::current_exception();
     }
