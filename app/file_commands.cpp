@@ -110,6 +110,8 @@ void TFileCommands::Button3Click() {
 }
 
 void TFileCommands::Button4Click() {
+  // the page as it is now: whatever happens while the dialog is open is not what was saved
+  const std::string Text = FEditor.Lines().GetTextStr();
   SaveDialog1.OverwritePrompt = true;
   if (!SaveDialog1.Execute()) return;
   SaveFileName = SaveDialog1.FileName;
@@ -117,7 +119,7 @@ void TFileCommands::Button4Click() {
   const std::string Target = LinkTarget(SaveFileName);
   // the new file would take the place of a FIFO or a device node
   CheckRegularFile(Target);
-  WriteFileAtomic(Target, FEditor.Lines().GetTextStr());
+  WriteFileAtomic(Target, Text);
 }
 
 // Open and drop read the file whole before the page is stored: a file that is refused or

@@ -331,9 +331,20 @@ void TForm1::Timer1Timer() { FPageStore->Timer1Timer(); }
 
 void TForm1::Button2Click() { FFileCommands->Button2Click(); }
 void TForm1::Button3Click() { FFileCommands->Button3Click(); }
-void TForm1::Button4Click() { FFileCommands->Button4Click(); }
-void TForm1::Button5Click() { FFileCommands->Button5Click(); }
-void TForm1::Print1Click() { ::Print1Click(PrintDialog1, *memo1); }
+// While a command's dialog is open the watch waits: a name copied in another program to be
+// pasted into the dialog stays on the clipboard, and the page stays the one the command is for.
+void TForm1::Button4Click() {
+  TWatchPause Pause(*FWatch);
+  FFileCommands->Button4Click();
+}
+void TForm1::Button5Click() {
+  TWatchPause Pause(*FWatch);
+  FFileCommands->Button5Click();
+}
+void TForm1::Print1Click() {
+  TWatchPause Pause(*FWatch);
+  ::Print1Click(PrintDialog1, *memo1);
+}
 void TForm1::Button7Click() { FFileCommands->Button7Click(); }
 void TForm1::Button8Click() { FFileCommands->Button8Click(); }
 void TForm1::K5Click() { FFileCommands->K5Click(); }

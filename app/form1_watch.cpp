@@ -12,6 +12,19 @@
 #include "platform/graphics.h"
 #include "platform/message_box.h"
 
+namespace {
+// Runs a step of the watch. Its error box holds the watch as its message boxes do: one box
+// of the watch at a time, and no copy is taken while it is up.
+void RunWatch(TClipboardWatch& Watch, void (TClipboardWatch::*Step)()) {
+  try {
+    (Watch.*Step)();
+  } catch (const std::exception& E) {
+    TWatchPause Pause(Watch);
+    ShowErrorBox(E);
+  }
+}
+}  // namespace
+
 void TForm1::CreateWatchPanel() {
   PopupPanel2 = CreatePopupPanel(177, 57);
 
@@ -23,7 +36,7 @@ void TForm1::CreateWatchPanel() {
 
   FWatch = std::make_unique<TClipboardWatch>(*FPageStore, CheckBox1, Memo3);
   // A new owner's text is taken while it is still there: a later copy replaces it.
-  Clipboard().OnChange = [this] { Dispatch([this] { FWatch->ClipboardChanged(); }); };
+  Clipboard().OnChange = [this] { RunWatch(*FWatch, &TClipboardWatch::ClipboardChanged); };
 }
 
 void TForm1::K4Click() {
@@ -31,7 +44,7 @@ void TForm1::K4Click() {
   PopupPanel2->Popup(At.x(), At.y());
 }
 
-void TForm1::Timer2Timer() { FWatch->Timer2Timer(); }
+void TForm1::Timer2Timer() { RunWatch(*FWatch, &TClipboardWatch::Timer2Timer); }
 
 void TForm1::CheckBox1Click() {
   ShowWatchState();

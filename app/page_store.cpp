@@ -156,6 +156,7 @@ int TPageStore::StoreCurrentPage(const std::string& FileName, bool ExtraMarker) 
   CheckMayStore();
   TStrings& Lines = FEditor.Lines();
   std::string Title = Lines.Count() > 0 ? Lines.Get(0) : std::string();
+  const int IndexLines = FIndex.Count();
   int Where = FTitles.Add(Title);
   FIndex.BeginUpdate();
   FIndex.Add(kRecordMarker);
@@ -171,6 +172,12 @@ int TPageStore::StoreCurrentPage(const std::string& FileName, bool ExtraMarker) 
     // page stays in the editor, so a file of it would make it reachable twice; the name
     // was free before, so the file is ours to remove.
     FileCalls().Unlink(FileName.c_str());
+    // Nor may its title and record stay: they would lead to no file, and refuse the page's
+    // next store (and every later one) as a title in use.
+    FTitles.Delete(Where);
+    FIndex.BeginUpdate();
+    while (FIndex.Count() > IndexLines) FIndex.Delete(FIndex.Count() - 1);
+    FIndex.EndUpdate();
     throw;
   }
   if (OnPageFileWritten) OnPageFileWritten(FileName, Bytes);

@@ -2,6 +2,7 @@
 #include "app/print_command.h"
 
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
 #include "platform/line_printer.h"
@@ -26,10 +27,13 @@ void ForEachEditorLine(const TEditor& Editor, const std::function<void(std::stri
 }
 
 void Print1Click(TPrintDialog& Dialog, const TEditor& Editor) {
+  // the page as it is now: whatever happens while the dialog is open is not what is printed
+  std::vector<std::string> Lines;
+  ForEachEditorLine(Editor, [&](std::string_view L) { Lines.emplace_back(L); });
   if (!Dialog.Execute()) return;
   // the surface aborts the document if anything below raises
   std::unique_ptr<TPrintSurface> Surface = DialogService().BeginPrint("Zorvane");
   TLinePrinter Printer(*Surface);
-  ForEachEditorLine(Editor, [&](std::string_view L) { Printer.WriteLine(L); });
+  for (const std::string& L : Lines) Printer.WriteLine(L);
   Surface->EndDoc();
 }

@@ -46,6 +46,7 @@ void TMemoryClipboard::SetText(const std::string& Text) {
   FHasText = true;
   FSecret = false;
   FOwn = true;
+  ++FCopyId;
 }
 
 void TMemoryClipboard::Clear() {
@@ -56,6 +57,19 @@ void TMemoryClipboard::Clear() {
   FText.clear();
   FDesktop.clear();
   ++FClearCount;
+  ++FCopyId;
+}
+
+uint64_t TMemoryClipboard::CopyId() {
+  CheckReachable();
+  return FCopyId;
+}
+
+bool TMemoryClipboard::ClearCopy(uint64_t Id) {
+  CheckReachable();
+  if (Id != FCopyId) return false;
+  Clear();
+  return true;
 }
 
 void TMemoryClipboard::PutFromOutside(const std::string& Utf8, bool Secret) {
@@ -64,6 +78,7 @@ void TMemoryClipboard::PutFromOutside(const std::string& Utf8, bool Secret) {
   FHasText = true;
   FSecret = Secret;
   FOwn = false;
+  ++FCopyId;
   if (OnChange) OnChange();
 }
 
@@ -73,5 +88,6 @@ void TMemoryClipboard::PutNonText() {
   FSecret = false;
   FText.clear();
   FDesktop.clear();
+  ++FCopyId;
   if (OnChange) OnChange();
 }

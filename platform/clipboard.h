@@ -1,6 +1,7 @@
 // The desktop clipboard as a service: text in CP932 inside, the desktop's Unicode outside.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,13 @@ class TClipboard {
   virtual bool IsSecret() = 0;
   // Whether what the clipboard holds was put there by this program through SetText.
   virtual bool IsOwn() = 0;
+  // Names what the clipboard holds now: the number changes with every copy put on it (by
+  // any program, this one too, even the same program copying again) and every emptying, so
+  // a text read between two equal answers came from that very copy.
+  virtual uint64_t CopyId() = 0;
+  // Empties the clipboard only while it still holds the copy Id names, so a newer copy is
+  // never displaced; false when something newer came first and nothing was emptied.
+  virtual bool ClearCopy(uint64_t Id) = 0;
 
   // Fired when another owner puts something new on the clipboard (not for our own changes
   // made through this service).
@@ -54,6 +62,8 @@ class TMemoryClipboard : public TClipboard {
   void Clear() override;
   bool IsSecret() override;
   bool IsOwn() override { return FOwn; }
+  uint64_t CopyId() override;
+  bool ClearCopy(uint64_t Id) override;
 
   // What another program does: new text (UTF-8, as the desktop holds it), optionally
   // marked secret, or something that is not text. Each fires OnChange.
@@ -76,4 +86,5 @@ class TMemoryClipboard : public TClipboard {
   std::string FText;     // CP932
   std::string FDesktop;  // UTF-8
   int FClearCount = 0;
+  uint64_t FCopyId = 1;
 };

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev
   # Qt's own dialogs in the user's language
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev

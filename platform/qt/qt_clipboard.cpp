@@ -46,6 +46,7 @@ xcb_window_t SelectionOwner(xcb_connection_t* C, xcb_atom_t Selection) {
 TQtClipboard::TQtClipboard() : FReceiver(new QObject) {
   if (XConnection()) FProbe = std::make_unique<TX11SelectionProbe>();
   QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, FReceiver, [this] {
+    ++FChanges;
     if (FOwnChange) return;
     FUnresponsive = false;  // a new owner gets a fresh chance
     // The report of an emptying (ours among them) may come late, when a clipboard manager
@@ -90,6 +91,7 @@ void TQtClipboard::SetText(const std::string& Text) {
   FOwnChange = true;
   QGuiApplication::clipboard()->setText(QString::fromStdString(Cp932ToUtf8(CrLfToLf(Text))));
   FOwnChange = false;
+  ++FChanges;
   FUnresponsive = false;
 }
 
@@ -122,7 +124,26 @@ void TQtClipboard::Clear() {
     Board->clear();
     FOwnChange = false;
   }
+  ++FChanges;
   FUnresponsive = false;
+}
+
+uint64_t TQtClipboard::CopyId() {
+  if (FProbe && FProbe->CountsChanges()) return FProbe->Changes();
+  return FChanges;
+}
+
+bool TQtClipboard::ClearCopy(uint64_t Id) {
+  if (FProbe && FProbe->CountsChanges()) {
+    // Never Qt's emptying nor the server's present time: either would displace a copy
+    // another program (or the same one again) made after the one that was read.
+    const bool Cleared = FProbe->ClearIfUnchanged(Id);
+    if (Cleared) FUnresponsive = false;
+    return Cleared;
+  }
+  if (Id != FChanges) return false;
+  Clear();
+  return true;
 }
 
 bool TQtClipboard::IsSecret() {

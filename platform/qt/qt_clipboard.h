@@ -22,6 +22,8 @@ class TQtClipboard : public TClipboard {
   void Clear() override;
   bool IsSecret() override;
   bool IsOwn() override;
+  uint64_t CopyId() override;
+  bool ClearCopy(uint64_t Id) override;
 
   // A read that comes back empty after this long waited for an owner that did not answer.
   static constexpr int kStallMs = 1000;
@@ -39,5 +41,8 @@ class TQtClipboard : public TClipboard {
   QObject* FReceiver;       // owns the connection to QClipboard::dataChanged
   bool FOwnChange = false;  // our own set or clear is under way: not a new owner
   bool FUnresponsive = false;
+  // Changes Qt reported and our own; stands for CopyId where the X server cannot count
+  // them (no X11, no XFIXES).
+  uint64_t FChanges = 1;
   std::unique_ptr<TX11SelectionProbe> FProbe;  // on X11 only
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "page_store_test_support.h"
 #include "platform/clipboard.h"
 #include "platform/codepage.h"
@@ -129,7 +132,8 @@ TEST_F(ClipboardWatchTest, TitledPageIsStoredBeforeTheCopyComesIn) {
 
 // The index cannot be written: the page is stored in memory and the copy is the current
 // page, the failure is reported, and the current page's old file is left alone, since it is
-// the only copy on disk of the page just stored.
+// the only copy on disk of the page just stored. The copy is on no disk yet, so it stays on
+// the clipboard too (not taken again).
 TEST_F(ClipboardWatchTest, UnwritableIndexKeepsTheCopyAndTheOldPageOnDisk) {
   WriteFile(kCurrentPageFile, "Notes\r\nbody\r\n");
   Editor.SetText("Notes\r\nbody\r\n");
@@ -139,15 +143,19 @@ TEST_F(ClipboardWatchTest, UnwritableIndexKeepsTheCopyAndTheOldPageOnDisk) {
   EXPECT_THROW(TickAfter(900), EFileError);
   EXPECT_EQ(Page(), "copied\r\n");
   EXPECT_EQ(All(Titles), V{"Notes"});
-  EXPECT_FALSE(Board.HasText());
+  EXPECT_EQ(Board.DesktopText(), "copied");
   EXPECT_EQ(ReadFile(kCurrentPageFile), "Notes\r\nbody\r\n");
+  TickAfter(900);
+  EXPECT_EQ(All(Titles), V{"Notes"}) << "not taken again";
   rmdir(kIndexFile);
   Store->Timer1Timer();  // the next backup
   EXPECT_EQ(ReadFile(kCurrentPageFile), "copied\r\n");
   EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), All(Index));
 }
 
-TEST_F(ClipboardWatchTest, RefusedPageStaysAndTheCopyIsDropped) {
+// A refused copy is not lost: it stays on the clipboard, is not taken again (no second box
+// for it), and a new copy is looked at as usual.
+TEST_F(ClipboardWatchTest, RefusedPageStaysAndTheCopyStaysOnTheClipboard) {
   struct {
     const char* Name;
     std::string Page;
@@ -171,9 +179,10 @@ TEST_F(ClipboardWatchTest, RefusedPageStaysAndTheCopyIsDropped) {
     EXPECT_EQ(Page(), C.Page);
     EXPECT_EQ(All(Titles), C.Listed);
     EXPECT_EQ(Index.Count(), 0);
-    EXPECT_FALSE(Board.HasText()) << "taken all the same";
-    // the dropped text is gone with the next take
-    TickAfter(900);
+    EXPECT_EQ(Board.DesktopText(), "two");
+    for (int I = 0; I < 3; ++I) TickAfter(900);
+    EXPECT_EQ(Messages, (V{C.Message, C.Message})) << "the refused copy is not taken again";
+    EXPECT_EQ(Board.DesktopText(), "two");
     EXPECT_EQ(Memo3.Count(), 0);
   }
   // with the automatic title the page is stored under the date and time
@@ -375,6 +384,166 @@ TEST_F(ClipboardWatchTest, WhileTheIndexIsHeldACopyStaysOnTheClipboard) {
   EXPECT_EQ(Page(), "copied\r\n");
   EXPECT_EQ(ReadFile(kIndexFile), "held");
   EXPECT_EQ(ReadFile(kTitleFile), "t\r\n");
+}
+
+// Every write fails as on a full disk while it lives.
+class TDiskFull {
+ public:
+  TDiskFull() : FSaved(FileCalls().Write) {
+    FileCalls().Write = [](int, const void*, size_t) -> ssize_t {
+      errno = ENOSPC;
+      return -1;
+    };
+  }
+  TDiskFull(const TDiskFull&) = delete;
+  TDiskFull& operator=(const TDiskFull&) = delete;
+  ~TDiskFull() { FileCalls().Write = FSaved; }
+
+ private:
+  decltype(TFileCalls::Write) FSaved;
+};
+
+// A copy that cannot be stored leaves the title list and the index as they were and stays
+// on the clipboard, not taken again until a new copy comes; once there is room again New,
+// the next copy and a click on a title all work.
+TEST_F(ClipboardWatchTest, CopyThatCannotBeStoredChangesNothingAndStaysOnTheClipboard) {
+  StoreNew("Old\r\n", 100);
+  Editor.SetText("Notes\r\nbody\r\n");
+  Store->Timer1Timer();
+  const V TitlesBefore = All(Titles), IndexBefore = All(Index);
+  Board.OnChange = nullptr;
+  {
+    TDiskFull Full;
+    Board.PutFromOutside("big copy");
+    EXPECT_THROW(TickAfter(900), EFileError);
+    EXPECT_EQ(All(Titles), TitlesBefore);
+    EXPECT_EQ(All(Index), IndexBefore);
+    EXPECT_EQ(Page(), "Notes\r\nbody\r\n");
+    EXPECT_EQ(Board.DesktopText(), "big copy");
+    // not taken again: no second failure, no second box
+    for (int I = 0; I < 3; ++I) EXPECT_NO_THROW(TickAfter(900));
+    EXPECT_THROW(Store->Timer1Timer(), EFileError);  // the backup fails as well
+  }
+  EXPECT_EQ(Board.DesktopText(), "big copy");
+  Store->Timer1Timer();
+  EXPECT_EQ(LinesFromRichOrPlainText(ReadFile(kIndexFile)), IndexBefore);
+  EXPECT_EQ(ReadFile(kTitleFile), "Old\r\n");
+  // room again: a new copy is taken and the page stored
+  Board.PutFromOutside("next copy");
+  TickAfter(900);
+  EXPECT_EQ(Page(), "next copy\r\n");
+  EXPECT_EQ(All(Titles), (V{"Notes", "Old"}));
+  EXPECT_TRUE(Messages.empty());
+  // New and a click on a title
+  Store->Button1Click();
+  EXPECT_EQ(All(Titles), (V{"next copy", "Notes", "Old"}));
+  Store->ListBox1Click(Titles.IndexOf("Notes"));
+  EXPECT_EQ(Page(), "Notes\r\nbody\r\n");
+  EXPECT_TRUE(Messages.empty());
+}
+
+// A copy made just as the clipboard is emptied (by the same program or another) is never
+// displaced: only the copy that was read leaves the clipboard.
+TEST_F(ClipboardWatchTest, CopyArrivingAsTheClipboardIsEmptiedStays) {
+  class TRacingClipboard : public TMemoryClipboard {
+   public:
+    void Clear() override {
+      Race();
+      TMemoryClipboard::Clear();
+    }
+    bool ClearCopy(uint64_t Id) override {
+      Race();
+      return TMemoryClipboard::ClearCopy(Id);
+    }
+    void Race() {
+      if (Next.empty()) return;
+      const std::string Text = Next;
+      Next.clear();
+      PutFromOutside(Text);
+    }
+    std::string Next;
+  } Racing;
+  Use(Racing);
+  Racing.OnChange = nullptr;
+  struct {
+    const char* Name;
+    std::string Newer;
+  } Cases[] = {{"another text", "short"}, {"the same text again", "large"}};
+  for (auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Titles.Clear();
+    Racing.PutFromOutside("large");
+    Racing.Next = C.Newer;
+    TickAfter(900);
+    EXPECT_EQ(Page(), "large\r\n");
+    EXPECT_EQ(Racing.DesktopText(), C.Newer) << "the newer copy stays";
+    Tick += kRefillWindowMs + 1;  // a copy of its own, not a refill
+    TickAfter(900);
+    EXPECT_EQ(Page(), C.Newer + "\r\n");
+    EXPECT_FALSE(Racing.HasText());
+    Editor.SetText("");
+  }
+}
+
+// While a box of the watch is up, copies and ticks take nothing and open no second box;
+// the copy that is on the clipboard when it closes is looked at after, one box at a time.
+TEST_F(ClipboardWatchTest, NothingIsTakenWhileTheWatchsBoxIsUp) {
+  for (bool Refilling : {false, true}) {
+    SCOPED_TRACE(Refilling ? "with a clipboard manager" : "alone");
+    TRefillingClipboard Manager;
+    Manager.Refill = Refilling;
+    Use(Manager);
+    Messages.clear();
+    Titles.Clear();
+    Titles.Add("ABC");
+    Editor.SetText("abc\r\n");
+    int Depth = 0, Deepest = 0, Boxes = 0;
+    DuringBox = [&] {
+      ++Depth;
+      ++Boxes;
+      Deepest = std::max(Deepest, Depth);
+      if (Boxes == 1) {
+        Manager.PutFromOutside("copied during the box");
+        TickAfter(900);
+        Manager.PutFromOutside("the last copy");
+        TickAfter(900);
+        EXPECT_EQ(Page(), "abc\r\n");
+      }
+      --Depth;
+    };
+    Manager.PutFromOutside("first");
+    EXPECT_EQ(Deepest, 1);
+    EXPECT_EQ(Manager.DesktopText(), "the last copy");
+    EXPECT_EQ(Manager.Refills, 0);
+    for (int I = 0; I < 5; ++I) TickAfter(900);
+    EXPECT_EQ(Deepest, 1);
+    EXPECT_EQ(Messages, (V{kMsgTitleInUse, kMsgTitleInUse}))
+        << "the first copy, then the one left when its box closed";
+    EXPECT_EQ(Manager.DesktopText(), "the last copy");
+    // the page gets a title of its own; the next copy is taken
+    Editor.SetText("new title\r\n");
+    DuringBox = nullptr;
+    Manager.PutFromOutside("after");
+    EXPECT_EQ(Page(), "after\r\n");
+    for (int I = 0; I < 5; ++I) TickAfter(900);
+    EXPECT_EQ(Page(), "after\r\n");
+    EXPECT_EQ(All(Titles), (V{"ABC", "new title"}));
+    Editor.SetText("");
+  }
+}
+
+TEST_F(ClipboardWatchTest, PausedWatchTakesNothingUntilResumed) {
+  Board.OnChange = nullptr;
+  {
+    TWatchPause Pause(*Watch);
+    Board.PutFromOutside("copied while a dialog is open");
+    Watch->ClipboardChanged();
+    TickAfter(900);
+    EXPECT_EQ(Page(), "");
+    EXPECT_TRUE(Board.HasText());
+  }
+  TickAfter(900);
+  EXPECT_EQ(Page(), "copied while a dialog is open\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/clipboard_watch.h"
 #include "app/editor_page.h"
 #include "page_store_test_support.h"
 #include "platform/clipboard.h"
@@ -381,6 +382,27 @@ TEST_F(FileCommandsTest, SaveAsWritesThePageAndAsksBeforeReplacing) {
   EXPECT_EQ(Text(), "second\r\n");
   EXPECT_EQ(Index.Count(), 0);
   EXPECT_EQ(Titles.Count(), 0);
+  EXPECT_TRUE(Errors.empty());
+}
+
+// A name copied in another program while the dialog is open becomes a page (the watch is
+// on); the file still gets the page the command was given.
+TEST_F(FileCommandsTest, SaveAsWritesThePageItWasChosenForWhateverIsCopiedMeanwhile) {
+  TMemoryClipboard Board;
+  TClipboard* Old = SetClipboard(&Board);
+  TCheckBox CheckBox1(nullptr, true);
+  TStringList Memo3;
+  TClipboardWatch Watch(*EStore, CheckBox1, Memo3);
+  E.Lines().SetTextStr("page to save\r\nbody\r\n");
+  Dialogs.WhileOpen = [&] {
+    Board.PutFromOutside("a name to paste");
+    Watch.Timer2Timer();
+  };
+  Dialogs.Answers = {{true, "saved.txt"}};
+  Run(&TFileCommands::Button4Click);
+  Dialogs.WhileOpen = nullptr;
+  SetClipboard(Old);
+  EXPECT_EQ(ReadFile("saved.txt"), "page to save\r\nbody\r\n");
   EXPECT_TRUE(Errors.empty());
 }
 

@@ -468,8 +468,10 @@ TEST_F(PageStoreTest, FailedPageWriteKeepsPageInEditor) {
   EXPECT_THROW(Store->Button1Click(), EFileError);
   std::filesystem::current_path(Dir);
   EXPECT_EQ(Editor.Text(), "page\r\n");
-  EXPECT_EQ(All(Titles), V{"page"});
-  EXPECT_EQ(All(Index), (V{M, "page", "qe90", M}));
+  // no title nor record of a page that is stored nowhere: they would refuse its next store
+  EXPECT_EQ(Titles.Count(), 0);
+  EXPECT_EQ(Index.Count(), 0);
+  EXPECT_FALSE(Exists("qe90"));
 }
 
 TEST_F(PageStoreTest, BackupWritesTheThreeFilesAndFailsWhole) {

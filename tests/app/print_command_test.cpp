@@ -54,6 +54,15 @@ TEST_F(PrintCommandTest, PrintsEachLineOnANewPrintedLine) {
             (V{"text 0 0 " + std::string(30, 'a'), "text 0 1 b", "end", "closed"}));
 }
 
+// The page may change while the dialog is open (the clipboard watch takes a copy): what
+// is printed is the page the command was given.
+TEST_F(PrintCommandTest, PrintsThePageAsItWasWhenTheDialogOpened) {
+  E.Lines().SetTextStr("to print\r\n");
+  Dialogs.WhileOpen = [&] { E.Lines().SetTextStr("copied meanwhile\r\n"); };
+  Print1Click(PrintDialog1, E);
+  EXPECT_EQ(Dialogs.PrintLog, (V{"text 0 0 to print", "end", "closed"}));
+}
+
 TEST_F(PrintCommandTest, CancelPrintsNothingAndFailuresCloseTheOutput) {
   E.Lines().SetTextStr("x\r\n");
   Dialogs.PrintOk = false;

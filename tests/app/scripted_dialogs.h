@@ -58,6 +58,7 @@ class TScriptedDialogs : public TDialogService {
 
   bool ExecuteFileDialog(TFileDialog& D) override {
     Shown.push_back({D.IsSave(), D.FileName, D.OverwritePrompt, D.DefaultExt, D.Filter});
+    if (WhileOpen) WhileOpen();
     if (Answers.empty()) return false;
     TAnswer A = Answers.front();
     Answers.pop_front();
@@ -66,6 +67,7 @@ class TScriptedDialogs : public TDialogService {
   }
   bool ExecutePrintDialog() override {
     ++PrintDialogs;
+    if (WhileOpen) WhileOpen();
     return PrintOk;
   }
   bool ExecuteFontDialog(TFontDialog& D) override {
@@ -80,6 +82,8 @@ class TScriptedDialogs : public TDialogService {
     return S;
   }
 
+  // What happens elsewhere while a file or print dialog is open (its timers still tick).
+  std::function<void()> WhileOpen;
   std::deque<TAnswer> Answers;
   std::vector<TShown> Shown;
   bool PrintOk = true;

@@ -11,6 +11,24 @@ namespace {
 
 const std::string Hiragana = "\x82\xa0";  // U+3042
 
+// Without an X server to count owners, every change Qt reports names a new copy; emptying
+// for a copy that was replaced leaves the newer one.
+TEST(QtClipboardTest, EmptyingForACopyLeavesANewerOne) {
+  TQtClipboard Board;
+  QClipboard* Desktop = QGuiApplication::clipboard();
+  Board.SetText("ours");
+  const uint64_t Ours = Board.CopyId();
+  EXPECT_EQ(Board.CopyId(), Ours);
+  Desktop->setText(QString::fromUtf8("newer"));
+  const uint64_t Newer = Board.CopyId();
+  EXPECT_NE(Newer, Ours);
+  EXPECT_FALSE(Board.ClearCopy(Ours));
+  EXPECT_EQ(Desktop->text().toStdString(), "newer");
+  EXPECT_TRUE(Board.ClearCopy(Newer));
+  EXPECT_FALSE(Board.HasText());
+  EXPECT_NE(Board.CopyId(), Newer);
+}
+
 TEST(QtClipboardTest, TextGoesOutAsUnicodeWithLineFeedsAndComesBackAsItCame) {
   TQtClipboard Board;
   int Changes = 0;
