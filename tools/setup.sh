@@ -12,6 +12,9 @@ packages=(
   desktop-file-utils dpkg-dev
   # a real input method for the end-to-end typing test
   ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dbus-x11 dconf-gsettings-backend
+  # the accessibility bus a screen reader reads the page through, for its end-to-end test; Qt's
+  # private headers let the offscreen test switch accessibility on without a bus
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 qt6-base-private-dev
 )
 
 missing=()
