@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "editor/editor.h"
 #include "editor/editor_columns.h"
 #include "platform/char_refs.h"
+#include "platform/codepage.h"
 
 namespace {
 constexpr size_t kAnchors = 8;
@@ -71,6 +73,14 @@ void TEditorAccessible::ForEachChar(int R, F&& Fn) const {
 
 long long TEditorAccessible::RowUnits(int R) const {
   long long Units = FEditor.GetRowAttr(R) == raHardBreak ? 1 : 0;
+  const std::string_view V = FEditor.RowView(R);
+  // Without a reference each character is one unit (CP932 holds nothing beyond the basic
+  // plane): the walk over a large page to its first anchor only counts characters.
+  if (V.empty()) return Units;
+  if (!std::memchr(V.data(), '&', V.size()) && HeadSkip(R) == 0) {
+    for (size_t I = 0; I < V.size(); ++Units) I += IsDBCSLeadByte(V[I]) && I + 1 < V.size() ? 2 : 1;
+    return Units;
+  }
   ForEachChar(R, [&](size_t, size_t, uint32_t Code) { Units += Utf16Units(Code); });
   return Units;
 }
