@@ -269,8 +269,7 @@ TRect TEditorAccessible::CharacterRect(int Offset) {
 
 int TEditorAccessible::OffsetAtPoint(int X, int Y) {
   const TEditor& E = FEditor;
-  if (E.CharWidth() <= 0 || E.RowPitch() <= 0 || X < E.LeftMargin() || Y < E.TopMargin())
-    return -1;
+  if (E.CharWidth() <= 0 || E.RowPitch() <= 0 || X < E.LeftMargin() || Y < E.TopMargin()) return -1;
   const int Row = E.TopRow() + (Y - E.TopMargin()) / E.RowPitch();
   const int Col = E.LeftCol() + (X - E.LeftMargin()) / E.CharWidth();
   if (Row >= RowCount() || Col >= E.RowWidth(Row)) return -1;
@@ -281,8 +280,8 @@ void TEditorAccessible::PlaceCaret(int Row, int Byte) {
   TEditor& E = FEditor;
   const std::string_view V = Row < RowCount() ? E.RowView(Row) : std::string_view();
   E.SetCaretRow(Row);
-  E.SetCaretCol(ColumnWidth(V.data(), std::min(V.size(), static_cast<size_t>(Byte)),
-                            E.TabSpaceCount()));
+  E.SetCaretCol(
+      ColumnWidth(V.data(), std::min(V.size(), static_cast<size_t>(Byte)), E.TabSpaceCount()));
 }
 
 void TEditorAccessible::SetCaretOffset(int Offset) {

@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
     QAccessibleInterface* Iface = QAccessible::queryAccessibleInterface(W);
     // the reader asks where the caret is once: the one walk from the start of the page
     const auto T0 = Clock::now();
-    const int Caret = Iface && Iface->textInterface() ? Iface->textInterface()->cursorPosition() : -1;
+    const int Caret =
+        Iface && Iface->textInterface() ? Iface->textInterface()->cursorPosition() : -1;
     const double FirstAsk = std::chrono::duration<double, std::milli>(Clock::now() - T0).count();
     const TTiming Listened = Time(TypeX, Calls, Rounds);
     SetAccessibility(false);

@@ -44,8 +44,7 @@ class TQtAccessibleText : public QAccessibleWidget,
   QString text(QAccessible::Text T) const override {
     if (T == QAccessible::Name) {
       TCustomControl* C = Control();
-      if (C && !C->AccessibleName().empty())
-        return QString::fromStdString(C->AccessibleName());
+      if (C && !C->AccessibleName().empty()) return QString::fromStdString(C->AccessibleName());
     }
     // the value of a text is the text itself, as Qt's own text widgets answer
     if (T == QAccessible::Value && Text()) return text(0, characterCount());

@@ -39,7 +39,8 @@ TEST(CharRefs, WhatIsReadAsACharacter) {
 }
 
 TEST(CharRefs, PrefixesTheWrapMayCut) {
-  for (const char* P : {"&", "&#", "&#1", "&#128512"}) EXPECT_TRUE(IsCharRefPrefix(P, strlen(P))) << P;
+  for (const char* P : {"&", "&#", "&#1", "&#128512"})
+    EXPECT_TRUE(IsCharRefPrefix(P, strlen(P))) << P;
   for (const char* P : {"", "#", "&a", "&#1;", "&#12345678"})
     EXPECT_FALSE(IsCharRefPrefix(P, strlen(P))) << P;
 }
