@@ -77,6 +77,8 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
 
   // the editor first, as its window is made before the others
   memo1 = std::make_unique<TEditor>();
+  // what a screen reader calls the page and the list
+  memo1->SetAccessibleName("ページ");
   QWidget* MemoWidget = AttachQtWindow(*memo1, Client);
   MemoWidget->setGeometry(0, 0, Scaled(601), Scaled(281));
   Dispatch([this] {
@@ -126,6 +128,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
 
   ListBox1 = new TTitleListWidget(ListBox1Items, Client);
   ListBox1->SetItemHeight(Scaled(15));
+  ListBox1->setAccessibleName(QString::fromUtf8("タイトル一覧"));
   ListBox1->setGeometry(0, Scaled(280), Scaled(601), Scaled(97));
   ListBox1->OnSelect = [this](int) { Dispatch([this] { ListBox1Click(); }); };
   // the title list comes first in the keyboard order, then the editor

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_accessible.h"
 #include "editor/editor_strings.h"
 #include "editor/editor_undo.h"
 
@@ -13,6 +14,9 @@ TEditor::TEditor(TComponent* AOwner) : TCustomControl(AOwner) {
   FUndoObj = CreateUndoObj();
   FRows = std::make_unique<TRowList>();
   FRows->OnChange = [this](TObject*) { Change(); };
+  FRows->OnRowsReplace = [this](int Index, int Count, int NewCount, bool Done) {
+    if (FAccessible) FAccessible->RowsReplace(Index, Count, NewCount, Done);
+  };
   FLines = CreateLines();
   FReserveWordFont = std::make_unique<TFont>(Font());
   FReserveWordFont->OnChange = [this](TObject*) { ReserveWordFontChanged(); };
@@ -29,6 +33,8 @@ TEditor::~TEditor() {
   // Freed in the order the control created them; the row list's notification goes first so
   // that nothing calls back into a half-destroyed editor.
   FRows->OnChange = nullptr;
+  FRows->OnRowsReplace = nullptr;
+  FAccessible.reset();
   FWords.reset();
   FUndoObj.reset();
   FRows.reset();
@@ -61,7 +67,13 @@ std::unique_ptr<TEditorStrings> TEditor::CreateLines() {
 void TEditor::Change() {
   // There is no form designer, so the designer-time rewrap of the row list never runs here.
   UpdateScrollBars();
+  if (FAccessible) FAccessible->RowsChanged();
   if (OnChange) OnChange(this);
+}
+
+TAccessibleText* TEditor::AccessibleText() {
+  if (!FAccessible) FAccessible = std::make_unique<TEditorAccessible>(*this);
+  return FAccessible.get();
 }
 
 void TEditor::DoBeforeDrawWord(const std::string& WordStr, bool Reserved) {

@@ -12,6 +12,7 @@
 #include "platform/control.h"
 #include "platform/strings.h"
 
+class TEditorAccessible;
 class TEditorStrings;
 class TEditorUndoObj;
 class TPendingUndo;
@@ -36,6 +37,7 @@ constexpr int EditorMaxCharWidths = 1000;
 // The editor control. It owns its row list, line view, undo recorder and reserve-word font and
 // list. Objects of it have identity: copying is deleted by TObject.
 class TEditor : public TCustomControl {
+  friend class TEditorAccessible;
   friend class TEditorStrings;
   friend class TEditorUndoObj;
 
@@ -180,6 +182,8 @@ class TEditor : public TCustomControl {
   virtual void Undo();
 
   // ---- Overrides of the control ----
+  // The page for screen readers, made when one first asks.
+  TAccessibleText* AccessibleText() override;
   void Loaded() override;
   void WMSize(int Width, int Height) override;
   void WMSetFocus() override;
@@ -391,6 +395,7 @@ class TEditor : public TCustomControl {
   int FDrawnSelStartRow = 0, FDrawnSelEndRow = 0, FDrawnSelStartCol = 0, FDrawnSelEndCol = 0;
   std::unique_ptr<TFont> FReserveWordFont;
   std::unique_ptr<TStringList> FReserveWordList;
+  std::unique_ptr<TEditorAccessible> FAccessible;
 
  private:
   // Re-sends the border and scroll bar styles to the window.

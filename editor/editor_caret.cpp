@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/editor_accessible.h"
 #include "editor/editor_columns.h"
 
 void TEditor::SetCaretRow(int Row) {
@@ -107,6 +108,7 @@ void TEditor::ScrollToCaret() {
     FImePosPending = true;
   else
     UpdateImePos();
+  if (FAccessible) FAccessible->StateChanged();
   if (OnCaretMoved) OnCaretMoved(this);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/editor_accessible.h"
 #include "editor/editor_columns.h"
 
 void TEditor::BeginSelection() {
@@ -58,6 +59,7 @@ void TEditor::UpdateSelection() {
   }
   PaintSelectionChange();
   FSelected = true;
+  if (FAccessible) FAccessible->StateChanged();
 }
 
 void TEditor::EndSelecting() {
@@ -86,6 +88,7 @@ void TEditor::CancelSelection() {
     }
   }
   EndSelecting();
+  if (FAccessible) FAccessible->StateChanged();
 }
 
 std::string TEditor::GetSelText() {

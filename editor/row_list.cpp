@@ -127,11 +127,13 @@ std::string_view TRowList::View(int Index) const {
 
 void TRowList::Put(int Index, const std::string& S) {
   CheckIndex(Index);
+  TRow New = OwnedCopy(S, Slot(Index).Attr);
+  Replacing(Index, 1, 1, false);
   Changing();
   TRow& R = Slot(Index);
-  TRow New = OwnedCopy(S, R.Attr);
   Free(R);
   R = New;
+  Replacing(Index, 1, 1, true);
   Changed();
 }
 
@@ -142,8 +144,10 @@ intptr_t TRowList::GetObject(int Index) const {
 
 void TRowList::PutObject(int Index, intptr_t AObject) {
   CheckIndex(Index);
+  Replacing(Index, 1, 1, false);
   Changing();
   Slot(Index).Attr = static_cast<int32_t>(AObject);
+  Replacing(Index, 1, 1, true);
   Changed();
 }
 
@@ -156,9 +160,11 @@ void TRowList::InsertObject(int Index, const std::string& S, intptr_t AObject) {
     Free(New);
     throw;
   }
+  Replacing(Index, 0, 1, false);
   Changing();
   FRows[FGap++] = New;
   --FGapLen;
+  Replacing(Index, 0, 1, true);
   Changed();
 }
 
@@ -170,10 +176,12 @@ int TRowList::AddObject(const std::string& S, intptr_t AObject) {
 
 void TRowList::Delete(int Index) {
   CheckIndex(Index);
+  Replacing(Index, 1, 0, false);
   Changing();
   MoveGap(Index, 0);
   Free(FRows[FGap + FGapLen]);
   ++FGapLen;
+  Replacing(Index, 1, 0, true);
   Changed();
 }
 
@@ -192,12 +200,14 @@ void TRowList::Replace(int Index, int Count, const TStringList& New) {
     for (auto& R : Made) Free(R);
     throw;
   }
+  Replacing(Index, Count, M, false);
   Changing();
   if (M == Count) {
     for (int I = 0; I < M; ++I) {
       Free(Slot(Index + I));
       Slot(Index + I) = Made[static_cast<size_t>(I)];
     }
+    Replacing(Index, Count, M, true);
     Changed();
     return;
   }
@@ -206,11 +216,13 @@ void TRowList::Replace(int Index, int Count, const TStringList& New) {
   FGapLen += static_cast<size_t>(Count);
   for (auto& R : Made) FRows[FGap++] = R;
   FGapLen -= Made.size();
+  Replacing(Index, Count, M, true);
   Changed();
 }
 
 void TRowList::Clear() {
   if (FRows.empty() && FBlocks.empty()) return;
+  Replacing(-1, 0, 0, false);
   Changing();
   for (int I = 0, N = Count(); I < N; ++I) Free(Slot(I));
   FRows.clear();
@@ -243,6 +255,7 @@ void TRowList::SetTextStr(const std::string& S) {
     for (size_t I = 0; I < N; ++I)
       if (S[I] == '\n' || (S[I] == '\r' && !(I + 1 < N && S[I + 1] == '\n'))) ++Lines;
     if (N > 0 && S[N - 1] != '\n' && S[N - 1] != '\r') ++Lines;
+    Replacing(-1, 0, 0, false);
     Changing();
     FRows.reserve(Lines);
     char* Store = N ? Allocate(N) : nullptr;
@@ -266,6 +279,7 @@ void TRowList::SetTextStr(const std::string& S) {
 void TRowList::AppendEmpty(int N) {
   if (N <= 0) return;
   CloseGap();
+  Replacing(-1, 0, 0, false);
   Changing();
   FRows.resize(FRows.size() + static_cast<size_t>(N));
   Changed();
@@ -311,6 +325,7 @@ TRowList::TRow TRowList::Take(int Index) {
 
 void TRowList::Place(int Index, const TRow& R) {
   CheckIndex(Index);
+  Replacing(-1, 0, 0, false);
   Changing();
   Free(Slot(Index));
   Slot(Index) = R;

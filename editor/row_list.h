@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,10 @@ class TRowList : public TStrings {
 
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
+  // Told before (Done false) and after (Done true) Count rows at Index become NewCount rows,
+  // whatever the update brackets; Index -1 (told before only) when the rows change as a
+  // whole (clearing, loading, rewrapping). A screen reader's view of the text follows it.
+  std::function<void(int Index, int Count, int NewCount, bool Done)> OnRowsReplace;
 
  protected:
   void SetUpdateState(bool Updating) override;
@@ -122,6 +127,9 @@ class TRowList : public TStrings {
  private:
   void Changing();
   void Changed();
+  void Replacing(int Index, int Count, int NewCount, bool Done) {
+    if (OnRowsReplace) OnRowsReplace(Index, Count, NewCount, Done);
+  }
   void CheckIndex(int Index) const;
   static TRow OwnedCopy(const std::string& S, int Attr);
   [[noreturn]] static void TooLong();

@@ -8,6 +8,8 @@
 #include "platform/component.h"
 #include "platform/graphics.h"
 
+class TAccessibleText;
+
 // ---- Canvas ----
 
 enum TBrushStyle { bsSolid, bsClear };
@@ -157,6 +159,16 @@ class TWindowBackend {
                                  int /*CellHeight*/) {
     return false;
   }
+
+  // Whether an assistive client (a screen reader) listens. A control reports its text, caret
+  // and selection changes only then, so that nobody else pays for them.
+  virtual bool AccessibilityActive() const { return false; }
+  // At Offset the text Removed became Inserted (UTF-16, offsets as TAccessibleText counts them).
+  virtual void AccessibleTextChanged(int /*Offset*/, const std::u16string& /*Removed*/,
+                                     const std::u16string& /*Inserted*/) {}
+  // The caret or the selection moved; the window asks the control's TAccessibleText where to.
+  virtual void AccessibleCaretMoved() {}
+  virtual void AccessibleSelectionChanged() {}
 };
 
 // ---- Control ----
@@ -205,6 +217,11 @@ class TCustomControl : public TComponent {
   bool Focused() const;
   void SetFocus();
   bool Designing() const { return false; }
+
+  // What a screen reader calls the control, and the text it reads (null: the control has none).
+  const std::string& AccessibleName() const { return FAccessibleName; }
+  void SetAccessibleName(const std::string& Value) { FAccessibleName = Value; }
+  virtual TAccessibleText* AccessibleText() { return nullptr; }
 
   void Invalidate();
   void InvalidateRect(const TRect& R);
@@ -280,4 +297,5 @@ class TCustomControl : public TComponent {
   TFont FFont;
   TColor FColor = clWindow;
   bool FTabStop = false;
+  std::string FAccessibleName;
 };

@@ -18,6 +18,9 @@ packages=(
   ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dbus-x11 dconf-gsettings-backend
   # an X11 tray and a notification service for the end-to-end test of the tray icon
   trayer dunst
+  # the accessibility bus a screen reader reads the page through, for its end-to-end test; Qt's
+  # private headers let the offscreen test switch accessibility on without a bus
+  dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 qt6-base-private-dev
 )
 
 missing=()

@@ -1,7 +1,14 @@
 // Key to pixels on the offscreen Qt platform: a typed character (the key event in, its glyph
 // painted and shown) and a held Down key scrolling through a long page, in the editor and in
 // QPlainTextEdit fed the same key events in the same run; prints the ratios, and the slowest
-// single repeat against the 33 ms between repeats at 30 a second.
+// single repeat against the 33 ms between repeats at 30 a second. Then typing into the middle of
+// a 100 MB page without and with a screen reader listening (accessibility on, every event
+// taken by a handler), in the same run.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -50,6 +57,15 @@ TTiming Time(const std::function<void()>& Fn, int Calls, int Rounds) {
 // Paints and shows what the last key event left marked, in each widget: the real way from
 // a key to the screen, where each editor repaints only what it changed.
 void Show() { QApplication::processEvents(); }
+
+// What a screen reader takes: the events are counted, as a bridge would pass them on.
+long long AccessibleEvents = 0;
+void CountEvent(QAccessibleEvent*) { ++AccessibleEvents; }
+// Accessibility on or off as a client that starts or stops listening switches it.
+void SetAccessibility(bool On) {
+  if (QPlatformAccessibility* A = QGuiApplicationPrivate::platformIntegration()->accessibility())
+    A->setActive(On);
+}
 
 void Press(QWidget* W, int Key, const QString& Text, bool Repeat) {
   QKeyEvent E(QEvent::KeyPress, Key, Qt::NoModifier, Text, Repeat);
@@ -162,5 +178,37 @@ int main(int argc, char** argv) {
       "30 a second: ours uses %.1f%% of it at worst, QPlainTextEdit %.1f%%\n",
       OursDown.Slowest, PeerDown.Slowest, Budget, 100 * OursDown.Slowest / Budget,
       100 * PeerDown.Slowest / Budget);
+
+  // ---- typing into the middle of a 100 MB page: nobody listening, then a screen reader ----
+  {
+    const std::string Big = LongPage(2'000'000);
+    E.Lines().SetText(Big);
+    E.SetSelStart(static_cast<int>(Big.size() / 2));
+    QApplication::processEvents();
+    auto TypeX = [&] {
+      Press(W, Qt::Key_X, "x", false);
+      Show();
+    };
+    const TTiming Quiet = Time(TypeX, Calls, Rounds);
+    QAccessible::installUpdateHandler(&CountEvent);
+    SetAccessibility(true);
+    QAccessibleInterface* Iface = QAccessible::queryAccessibleInterface(W);
+    // the reader asks where the caret is once: the one walk from the start of the page
+    const auto T0 = Clock::now();
+    const int Caret =
+        Iface && Iface->textInterface() ? Iface->textInterface()->cursorPosition() : -1;
+    const double FirstAsk = std::chrono::duration<double, std::milli>(Clock::now() - T0).count();
+    const TTiming Listened = Time(TypeX, Calls, Rounds);
+    SetAccessibility(false);
+    QAccessible::installUpdateHandler(nullptr);
+    std::printf(
+        "typed character in a %.0f MB page, key to pixels: nobody listening %8.1f us   a "
+        "screen reader listening %8.1f us   listening/not %.2f\n",
+        Big.size() / 1e6, Quiet.Best, Listened.Best, Listened.Best / Quiet.Best);
+    std::printf(
+        "the reader's first question for the caret (offset %d): %.1f ms; %lld events taken while "
+        "typing\n",
+        Caret, FirstAsk, AccessibleEvents);
+  }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <qdrawutil.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -23,8 +24,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/accessible_text.h"
 #include "platform/codepage.h"
 #include "platform/error_box.h"
+#include "platform/qt/qt_accessible_text.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_font.h"
 #include "platform/qt/qt_keys.h"
@@ -97,6 +100,7 @@ class TQtControlWidget : public QWidget {
   }
 
   void Detach() { FBackend = nullptr; }
+  TQtWindowBackend* Backend() const { return FBackend; }
   bool InEvent() const { return FDepth > 0; }
 
   QScrollBar* VBar;
@@ -211,6 +215,7 @@ class TQtControlWidget : public QWidget {
 
 TQtWindowBackend::TQtWindowBackend(TCustomControl* Control, QWidget* Parent)
     : FControl(Control), FBlink(std::make_unique<QTimer>()) {
+  InstallAccessibleTextFactory();
   FCanvas = std::make_unique<TQtCanvas>(FImage, [this](const QRect& R) { ShowOnScreen(R); });
   FWidget = new TQtControlWidget(this, Parent);
   QObject::connect(FWidget->VBar, &QScrollBar::actionTriggered,
@@ -732,6 +737,50 @@ QWidget* AttachQtWindow(TCustomControl& Control, QWidget* Parent) {
   QWidget* W = Backend->Widget();
   Control.SetBackend(std::move(Backend));
   return W;
+}
+
+bool TQtWindowBackend::AccessibilityActive() const { return QAccessible::isActive(); }
+
+void TQtWindowBackend::AccessibleTextChanged(int Offset, const std::u16string& Removed,
+                                             const std::u16string& Inserted) {
+  QWidget* W = Widget();
+  if (!W) return;
+  const QString Old = QString::fromStdU16String(Removed);
+  const QString New = QString::fromStdU16String(Inserted);
+  if (Old.isEmpty()) {
+    QAccessibleTextInsertEvent E(W, Offset, New);
+    QAccessible::updateAccessibility(&E);
+  } else if (New.isEmpty()) {
+    QAccessibleTextRemoveEvent E(W, Offset, Old);
+    QAccessible::updateAccessibility(&E);
+  } else {
+    QAccessibleTextUpdateEvent E(W, Offset, Old, New);
+    QAccessible::updateAccessibility(&E);
+  }
+}
+
+void TQtWindowBackend::AccessibleCaretMoved() {
+  QWidget* W = Widget();
+  TAccessibleText* T = FControl->AccessibleText();
+  if (!W || !T) return;
+  QAccessibleTextCursorEvent E(W, T->CaretOffset());
+  QAccessible::updateAccessibility(&E);
+}
+
+void TQtWindowBackend::AccessibleSelectionChanged() {
+  QWidget* W = Widget();
+  TAccessibleText* T = FControl->AccessibleText();
+  if (!W || !T) return;
+  int Start, End;
+  T->Selection(Start, End);
+  QAccessibleTextSelectionEvent E(W, Start, End);
+  E.setCursorPosition(T->CaretOffset());
+  QAccessible::updateAccessibility(&E);
+}
+
+TCustomControl* ControlOfWidget(QObject* Object) {
+  auto* W = dynamic_cast<TQtControlWidget*>(Object);
+  return W && W->Backend() ? W->Backend()->Control() : nullptr;
 }
 
 TQtWindowBackend* QtWindowOf(const TCustomControl& Control) {

@@ -15,6 +15,7 @@
 
 #include "platform/control.h"
 
+class QObject;
 class QPainter;
 class QScrollBar;
 class QTimer;
@@ -47,6 +48,14 @@ class TQtWindowBackend : public TWindowBackend {
   bool Focused() const override;
   bool Visible() const override;
   bool SetImeComposition(const TFont& Font, int X, int Y, int CellWidth, int CellHeight) override;
+  // Changes go out as Qt's accessibility events, only while a client listens.
+  bool AccessibilityActive() const override;
+  void AccessibleTextChanged(int Offset, const std::u16string& Removed,
+                             const std::u16string& Inserted) override;
+  void AccessibleCaretMoved() override;
+  void AccessibleSelectionChanged() override;
+
+  TCustomControl* Control() const { return FControl; }
 
   // The widget (null once Qt destroyed it with its parent).
   QWidget* Widget() const;
@@ -138,6 +147,9 @@ class TQtWindowBackend : public TWindowBackend {
 // Gives Control a window under Parent and answers its widget (owned by the control's
 // backend; for layouts and showing).
 QWidget* AttachQtWindow(TCustomControl& Control, QWidget* Parent = nullptr);
+
+// The control whose window Object is (the widget AttachQtWindow made), else null.
+TCustomControl* ControlOfWidget(QObject* Object);
 
 // The backend of a control that AttachQtWindow gave a window, else null.
 TQtWindowBackend* QtWindowOf(const TCustomControl& Control);
