@@ -73,7 +73,7 @@ std::vector<TStoredPage> StoredPagesOf(const TTitles& Titles, const TIndex& Inde
     size_t& Next = Taken[Key];
     const bool Last = --Listed[Key] == 0;
     for (size_t K = Next; K < Own.size() && (Last || K == Next); ++K)
-      Pages.push_back({T, Titles.Ref(T), std::string(Own[K])});
+      Pages.push_back({T, std::string(Titles.Ref(T)), std::string(Own[K])});
     Next = Last ? Own.size() : std::min(Next + 1, Own.size());
   }
   return Pages;
@@ -85,6 +85,34 @@ struct TLines {
   int Count() const { return static_cast<int>(V.size()); }
   const std::string& Ref(int I) const { return V[static_cast<size_t>(I)]; }
 };
+
+}  // namespace
+
+// A copy of a line list in one block of bytes: made on the window's thread in one pass with
+// one allocation or two, however many lines, and read by the worker.
+struct TLinesCopy {
+  std::string Bytes;
+  std::vector<size_t> Ends;  // where each line ends in Bytes
+  template <class TList>
+  explicit TLinesCopy(const TList& L) {
+    const int N = L.Count();
+    size_t Total = 0;
+    for (int I = 0; I < N; ++I) Total += L.Ref(I).size();
+    Bytes.reserve(Total);
+    Ends.reserve(static_cast<size_t>(N));
+    for (int I = 0; I < N; ++I) {
+      Bytes += L.Ref(I);
+      Ends.push_back(Bytes.size());
+    }
+  }
+  int Count() const { return static_cast<int>(Ends.size()); }
+  std::string_view Ref(int I) const {
+    const size_t From = I == 0 ? 0 : Ends[static_cast<size_t>(I) - 1];
+    return std::string_view(Bytes).substr(From, Ends[static_cast<size_t>(I)] - From);
+  }
+};
+
+namespace {
 
 }  // namespace
 
@@ -205,7 +233,7 @@ struct TSearchRun {
   bool Fuzzy = false;
   bool HasCurrent = false;
   std::string Current, CurrentTitle;
-  std::vector<std::string> Titles, Index;
+  std::unique_ptr<TLinesCopy> Titles, Index;
   uint64_t Epoch = 0;
   std::shared_ptr<TPageTexts> Texts;
 };
@@ -257,7 +285,7 @@ void RunSearch(TSearchRun& Run, const TEmit& Emit) {
     Hits.push_back(std::move(H));
   }
   auto LastEmit = Clock::now();
-  for (TStoredPage& Page : StoredPages(Run.Titles, Run.Index)) {
+  for (TStoredPage& Page : StoredPagesOf(*Run.Titles, *Run.Index)) {
     if (Run.Cancelled.load(std::memory_order_relaxed)) return;
     TPageTexts::TText Text = Run.Texts->Find(Page.FileName);
     if (!Text) {
@@ -359,12 +387,8 @@ std::shared_ptr<TSearchRun> TPageSearch::Snapshot(bool Fuzzy) {
     TStrings& Lines = FStore.Editor().Lines();
     Run->CurrentTitle = Lines.Count() > 0 ? Lines.Get(0) : std::string();
   }
-  const TTitleList& Titles = FStore.Titles();
-  const TStringList& Index = FStore.Index();
-  Run->Titles.reserve(static_cast<size_t>(Titles.Count()));
-  for (int I = 0; I < Titles.Count(); ++I) Run->Titles.push_back(Titles.Ref(I));
-  Run->Index.reserve(static_cast<size_t>(Index.Count()));
-  for (int I = 0; I < Index.Count(); ++I) Run->Index.push_back(Index.Ref(I));
+  Run->Titles = std::make_unique<TLinesCopy>(FStore.Titles());
+  Run->Index = std::make_unique<TLinesCopy>(FStore.Index());
   Run->Epoch = FTexts->Epoch();
   Run->Texts = FTexts;
   return Run;
