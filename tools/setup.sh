@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev
+  # peers of the benchmarks only: byte-mode regex engines and a file searcher
+  libre2-dev libhyperscan-dev ripgrep
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool xclip openbox imagemagick x11-utils poppler-utils
   desktop-file-utils dpkg-dev
