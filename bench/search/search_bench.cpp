@@ -67,12 +67,18 @@ int Lines(const std::vector<std::string>& Argv) {
   return WIFEXITED(Status) && WEXITSTATUS(Status) == 127 ? -1 : Lines;
 }
 
-// `rg` over Dir in byte mode, any of Words as a literal.
+// `rg` over Dir in byte mode, any of Words (written as escaped bytes) found.
 std::vector<std::string> Rg(const std::vector<std::string>& Words, const std::string& Dir) {
-  std::vector<std::string> A = {"rg", "-l", "-F", "-a", "--no-unicode", "--no-ignore", "-j", "1"};
+  std::vector<std::string> A = {"rg", "-l", "-a", "--no-unicode", "--no-ignore", "-j", "1"};
   for (const std::string& W : Words) {
+    std::string E = "(?-u)";
+    for (unsigned char C : W) {
+      char Hex[8];
+      std::snprintf(Hex, sizeof Hex, "\\x%02X", C);
+      E += Hex;
+    }
     A.push_back("-e");
-    A.push_back(W);
+    A.push_back(E);
   }
   A.push_back(Dir);
   return A;
