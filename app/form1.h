@@ -25,6 +25,7 @@ class TEditorContextMenu;
 class TFileCommands;
 class TLineEditWidget;
 class TPageSearch;
+struct TSearchHit;
 class TAWKStr;
 class TPopupPanel;
 class TSpinEditWidget;
@@ -190,8 +191,13 @@ class TForm1 : public QMainWindow {
   void CreateTrayIcon();
   // The tray icon and the watch panel's box show CheckBox1's state.
   void ShowWatchState();
-  // The results of the last search into ListBox2, or what is wrong with the query into Label8.
-  void ShowSearchResults(bool Found);
+  // What is wrong with the query into Label8; the results shown stay.
+  void ShowSearchError();
+  // The search's results into ListBox2 as they come (all of them again when Fresh), and once
+  // it is Finished what Label8 says about them.
+  void ShowSearchResults(bool Fresh, bool Finished);
+  // Whether the chosen result still stands for a page as the pages are now.
+  bool SearchHitStands(const TSearchHit& Hit);
   void ApplyTitleBarButtons();
   void RegisterDropTarget();
 
@@ -208,6 +214,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<TPageEditor> FEditorPage;  // the editor as the page store sees it
   std::unique_ptr<TPageStore> FPageStore;
   std::unique_ptr<TPageSearch> FSearch;  // follows the store, so it goes first
+  bool FChooseWhenFound = false;         // Return came before the first result
   std::unique_ptr<TFileCommands> FFileCommands;
   std::unique_ptr<TEditorContextMenu> FPopupMenu1;
   bool FDropTarget = false;

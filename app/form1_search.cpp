@@ -37,6 +37,14 @@ int CharacterPosition(const std::string& Text, int Pos) {
 
 void TForm1::CreateSearchPanel() {
   FSearch = std::make_unique<TPageSearch>(*FPageStore);
+  // The search runs on a worker thread; its results come back through the event loop, so the
+  // window answers while it runs.
+  FSearch->SetPost([this](std::function<void()> Piece) {
+    QMetaObject::invokeMethod(this, [Piece = std::move(Piece)] { Dispatch(Piece); },
+                              Qt::QueuedConnection);
+  });
+  FSearch->OnResults = [this](bool Fresh) { ShowSearchResults(Fresh, false); };
+  FSearch->OnFinished = [this] { ShowSearchResults(false, true); };
   PopupPanel3 = CreatePopupPanel(480, 320);
 
   Edit1 = new TLineEditWidget(PopupPanel3.get());
@@ -107,42 +115,80 @@ void TForm1::Find1Click() {
 
 void TForm1::Timer3Timer() {
   Timer3->stop();
-  ShowSearchResults(FSearch->Find(Edit1->Text(), CheckBox5.Checked(), CheckBox6.Checked()));
+  if (!FSearch->Start(Edit1->Text(), CheckBox5.Checked(), CheckBox6.Checked())) ShowSearchError();
 }
 
-void TForm1::ShowSearchResults(bool Found) {
-  if (!Found) {
-    // the last results stay, so the list does not flicker while a pattern is being typed
-    Label8->setStyleSheet("color: #b00000");
-    Label8->setText(ErrorMessageToQString(FSearch->ErrorMessage()) +
-                    QString::fromUtf8("（%1文字目）")
-                        .arg(CharacterPosition(Edit1->Text(), FSearch->ErrorPos())));
-    return;
+void TForm1::ShowSearchError() {
+  // the last results stay, so the list does not flicker while a pattern is being typed
+  Label8->setStyleSheet("color: #b00000");
+  Label8->setText(ErrorMessageToQString(FSearch->ErrorMessage()) +
+                  QString::fromUtf8("（%1文字目）")
+                      .arg(CharacterPosition(Edit1->Text(), FSearch->ErrorPos())));
+}
+
+void TForm1::ShowSearchResults(bool Fresh, bool Finished) {
+  if (Fresh) {
+    Label8->setStyleSheet(QString());
+    Label8->setText(QString());
+    ListBox2->clear();
   }
-  QString Note;
-  if (FSearch->UnreadablePages() > 0)
-    Note = QString::fromUtf8("読めないページが %1 件あります").arg(FSearch->UnreadablePages());
-  else if (FSearch->Results().empty() && !Edit1->text().isEmpty())
-    Note = QString::fromUtf8("見つかりません");
-  Label8->setStyleSheet(QString());
-  Label8->setText(Note);
-  ListBox2->clear();
-  for (const TSearchHit& H : FSearch->Results()) {
+  const std::vector<TSearchHit>& Hits = FSearch->Results();
+  const bool WasEmpty = ListBox2->count() == 0;
+  for (size_t I = static_cast<size_t>(ListBox2->count()); I < Hits.size(); ++I) {
+    const TSearchHit& H = Hits[I];
     const QString Title = (H.Current ? QString::fromUtf8("（編集中）") : QString()) +
                           (H.Title.empty() ? QString::fromUtf8("（無題）") : FromCp932(H.Title));
     ListBox2->addItem(Title + "\n    " + FromCp932(MarkedLine(H)));
   }
-  if (ListBox2->count() > 0) ListBox2->setCurrentRow(0);
+  if (WasEmpty && ListBox2->count() > 0) ListBox2->setCurrentRow(0);
+  if (Finished) {
+    QString Note;
+    if (FSearch->UnreadablePages() > 0)
+      Note = QString::fromUtf8("読めないページが %1 件あります").arg(FSearch->UnreadablePages());
+    else if (Hits.empty() && !Edit1->text().isEmpty())
+      Note = QString::fromUtf8("見つかりません");
+    Label8->setStyleSheet(QString());
+    Label8->setText(Note);
+  }
+  // Return came while the search had nothing to show yet: the first page found is taken
+  if (FChooseWhenFound && (ListBox2->count() > 0 || Finished)) {
+    FChooseWhenFound = false;
+    if (ListBox2->count() > 0) ListBox2Choose(0);
+  }
+}
+
+bool TForm1::SearchHitStands(const TSearchHit& Hit) {
+  if (Hit.Current) {
+    // still the page being edited, and still holding a match
+    int Start = 0, Length = 0;
+    TStrings& Lines = memo1->Lines();
+    const std::string Title = Lines.Count() > 0 ? Lines.Get(0) : std::string();
+    return Title == Hit.Title && FSearch->FindIn(memo1->Lines().GetTextStr(), Start, Length);
+  }
+  // still stored in that very file under that title: a page file is never written twice, so
+  // its text is the one the search read
+  const TStringList& Index = FPageStore->Index();
+  for (int I = 0; I + 1 < Index.Count(); ++I)
+    if (Index.Ref(I + 1) == Hit.FileName && Index.Ref(I) == Hit.Title) return true;
+  return false;
 }
 
 void TForm1::ListBox2Choose(int Row) {
+  if (FSearch->Running() && ListBox2->count() == 0) {
+    FChooseWhenFound = true;  // taken as soon as the search shows its first page
+    return;
+  }
   if (Row < 0 || Row >= static_cast<int>(FSearch->Results().size())) return;
   const TSearchHit Hit = FSearch->Results()[static_cast<size_t>(Row)];
+  if (!SearchHitStands(Hit)) {
+    // The pages changed since the search (a capture, a switch, an edit): the row no longer
+    // leads where it says. The search runs again over the pages as they are now.
+    Timer3Timer();
+    return;
+  }
   if (PopupPanel3->Showing()) PopupPanel3->HostDeactivate(PopupPanel3.get());
   activateWindow();
   if (!Hit.Current) {
-    // The list may have changed since the search (a capture, a switch): the entry is found
-    // again by its title, and the store takes out the page of that very file.
     int Entry = -1;
     for (int I = 0; I < ListBox1Items.Count() && Entry < 0; ++I)
       if (ListBox1Items.Ref(I) == Hit.Title) Entry = I;

@@ -48,6 +48,14 @@ int TellAlreadyRunning(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(ZORVANE_NEEDS_POPCNT)
+  // the editor is built for processors with the popcount instruction: say so rather than die
+  // on it
+  if (!__builtin_cpu_supports("popcnt")) {
+    std::fprintf(stderr, "Zorvane: this build needs a processor with the popcount instruction.\n");
+    return 1;
+  }
+#endif
   // before anything is read: two of us would overwrite each other's state files
   TInstanceLock Lock;
   if (!Lock.Acquired()) return TellAlreadyRunning(argc, argv);

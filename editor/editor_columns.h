@@ -36,6 +36,18 @@ constexpr size_t NoWrapCut = static_cast<size_t>(-1);
 inline size_t FirstWrapRow(const char* S, size_t N, int WrapByte, int TabSpaceCount) {
   // Without TABs a line is exactly as wide as it is long.
   if (N < static_cast<size_t>(WrapByte) && !std::memchr(S, '\t', N)) return NoWrapCut;
+  // Without TABs up to the cut, columns are byte offsets: only whether byte WrapByte - 1
+  // starts a character matters. The byte after a non-lead byte always starts one, and from
+  // there lead bytes pair up, so a short look back tells it, instead of a walk from the start
+  // of every row of a long line.
+  if (WrapByte >= 1 && N >= static_cast<size_t>(WrapByte) &&
+      !std::memchr(S, '\t', static_cast<size_t>(WrapByte))) {
+    const size_t K = static_cast<size_t>(WrapByte) - 1;
+    size_t Z = K;
+    while (Z > 0 && IsDBCSLeadByte(static_cast<unsigned char>(S[Z - 1]))) --Z;
+    if ((K - Z) & 1) return K + 1;  // the second byte of a character that ends the row
+    return IsDBCSLeadByte(static_cast<unsigned char>(S[K])) ? K : K + 1;
+  }
   int Col = 0;
   for (size_t I = 0; I < N;) {
     unsigned char B = static_cast<unsigned char>(S[I]);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "regexp/byte_scan.h"
 #include "regexp/re_chars.h"
 
 namespace {
@@ -54,10 +55,20 @@ const unsigned char* FindByte(const unsigned char* P, unsigned char Byte) {
 const unsigned char* FindBytes(const unsigned char* P, const std::string& Needle) {
   for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
     const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
-    if (const void* Hit = memmem(P, N, Needle.data(), Needle.size()))
-      return static_cast<const unsigned char*>(Hit);
+    if (const unsigned char* Hit = FindLiteral(P, N, Needle)) return Hit;
     if (N < Chunk) return P + N;
     P += N - (Needle.size() - 1);
+  }
+}
+
+// The first position at or after P where Filter's set holds a character, or the terminator.
+const unsigned char* FindStart(const unsigned char* P, const TStartFilter& Filter) {
+  for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
+    const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
+    // P[N] is the terminator or more text: the filter may read the byte after its last place
+    const unsigned char* Y = Filter.Next(P, N);
+    if (Y < P + N || N < Chunk) return Y;
+    P += N;
   }
 }
 
@@ -147,8 +158,20 @@ void TREFastMatcher::Finish(const std::vector<uint8_t>& StartLive) {
   FTailClass = FClassOf[RELTailCode];
   // The first bytes of matches: a single byte, or the first byte of a pair (or a lead byte
   // read alone at the end).
+  // The characters themselves too, while they are few: a filter on a character's two bytes
+  // passes far fewer places than one on its first byte (the lead bytes of kana start most of
+  // a Japanese text).
+  std::vector<uint16_t> Codes;
+  constexpr size_t MaxFilterCodes = 512;
   for (int B = 1; B < 256; ++B) {
     bool Can = StartLive[FClassOf[B]];
+    if (Can && Codes.size() <= MaxFilterCodes) Codes.push_back(static_cast<uint16_t>(B));
+    if (IsLead(static_cast<unsigned char>(B)))
+      for (int T = 1; T < 256 && Codes.size() <= MaxFilterCodes; ++T)
+        if (StartLive[FClassOf[(B << 8) | T]]) {
+          Can = true;
+          Codes.push_back(static_cast<uint16_t>((B << 8) | T));
+        }
     if (!Can && IsLead(static_cast<unsigned char>(B)))
       for (int T = 1; T < 256 && !Can; ++T) Can = StartLive[FClassOf[(B << 8) | T]];
     FFirst[B] = Can;
@@ -157,6 +180,10 @@ void TREFastMatcher::Finish(const std::vector<uint8_t>& StartLive) {
       FFirstByte = static_cast<unsigned char>(B);
     }
   }
+  // One byte that leads no character is found as fast by memchr.
+  if (Codes.size() <= MaxFilterCodes && FFirstCount <= 16 &&
+      !(FFirstCount == 1 && !IsLead(FFirstByte)))
+    FStarts.Build(Codes);
   // When the start state can only take the line-head mark, a walk from inside a line dies
   // at once.
   FOnlyHead = !Accepted(FStart);
@@ -205,6 +232,8 @@ const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const
     const unsigned char* Y;
     if (FPrefix.size() >= 2) {
       Y = FindBytes(P, FPrefix);
+    } else if (FStarts.Usable()) {
+      Y = FindStart(P, FStarts);
     } else if (FFirstCount == 1) {
       Y = FindByte(P, FFirstByte);
     } else {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "regexp/byte_scan.h"
 #include "regexp/re_dfa.h"
 #include "regexp/re_lazy_dfa.h"
 
@@ -110,6 +111,7 @@ class TREFastMatcher {
   bool FFirst[256] = {};                      // bytes at which a match can start
   int FFirstCount = 0;
   unsigned char FFirstByte = 0;
+  TStartFilter FStarts;  // the characters a match can start with, while they are few
   std::string FPrefix;
   std::string FRequired;
 

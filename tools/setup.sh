@@ -9,6 +9,8 @@ packages=(
   # Qt's own dialogs in the user's language
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev libonig-dev
+  # peers of the benchmarks only: byte-mode regex engines and a file searcher
+  libre2-dev libhyperscan-dev ripgrep
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth xdotool xclip openbox imagemagick x11-utils x11-xserver-utils poppler-utils
   desktop-file-utils dpkg-dev

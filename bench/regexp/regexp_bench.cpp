@@ -1,7 +1,17 @@
 // Measures the matcher against Oniguruma (Shift-JIS) and memmem on generated CP932 text:
 // match counts, throughput and the ratios between them, compile time and automaton sizes;
-// each pattern also through the DFA made on demand, against the one built in advance.
+// each pattern also through the DFA made on demand, against the one built in advance. Where
+// they were found at configure time, RE2 (Latin-1) and Hyperscan (block mode) run the same
+// searches written for bytes: they know nothing of CP932 characters, so their counts may
+// differ (a hit on a trail byte, every match end reported); they are there for the speed.
 #include <oniguruma.h>
+
+#ifdef ZORVANE_HAVE_RE2
+#include <re2/re2.h>
+#endif
+#ifdef ZORVANE_HAVE_HS
+#include <hs/hs.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -149,7 +159,108 @@ struct TWorkload {
   std::string Peer;  // the same search in Oniguruma's syntax
   bool Fuzzy;
   bool Literal;
+  std::string Bytes = {};  // the same search over bytes, for RE2 and Hyperscan ("" for none)
 };
+
+// A pattern whose double-byte characters are written as byte pairs, for engines that read
+// bytes; "" when a double-byte character stands in a bracket (a class of characters).
+std::string ByteForm(const std::string& Pattern) {
+  std::string Out;
+  bool InClass = false;
+  for (size_t I = 0; I < Pattern.size(); ++I) {
+    const auto B = static_cast<unsigned char>(Pattern[I]);
+    if (B == '\\' && I + 1 < Pattern.size()) {
+      Out += Pattern.substr(I, 2);
+      ++I;
+    } else if (IsDBCSLeadByte(B) && I + 1 < Pattern.size()) {
+      if (InClass) return "";
+      char Buf[32];
+      std::snprintf(Buf, sizeof Buf, "(?:\\x%02x\\x%02x)", B,
+                    static_cast<unsigned char>(Pattern[I + 1]));
+      Out += Buf;
+      ++I;
+    } else if (B >= 0x80) {
+      char Buf[8];
+      std::snprintf(Buf, sizeof Buf, "\\x%02x", B);
+      Out += Buf;
+    } else {
+      if (B == '[') InClass = true;
+      if (B == ']') InClass = false;
+      Out += Pattern[I];
+    }
+  }
+  return Out;
+}
+
+// The byte engines: every match with RE2, every match end with Hyperscan; -1 when absent.
+void MeasureByteEngines(const TWorkload& W, const std::string& Text, double TOurs) {
+  if (W.Bytes.empty()) return;
+  const double MB = double(Text.size()) / 1e6;
+#ifdef ZORVANE_HAVE_RE2
+  {
+    RE2::Options O;
+    O.set_encoding(RE2::Options::EncodingLatin1);
+    O.set_longest_match(true);
+    O.set_log_errors(false);
+    RE2 Re("(?m)" + W.Bytes, O);
+    if (Re.ok()) {
+      long Count = 0;
+      const double T = Time(
+          [&] {
+            long N = 0;
+            re2::StringPiece In(Text), M;
+            size_t Pos = 0;
+            while (Pos <= Text.size() &&
+                   Re.Match(In, Pos, Text.size(), RE2::UNANCHORED, &M, 1)) {
+              ++N;
+              const size_t End = size_t(M.data() - Text.data()) + M.size();
+              Pos = M.empty() ? End + 1 : End;
+            }
+            return N;
+          },
+          Count);
+      std::printf("    RE2       %8ld matches  %7.1f MB/s  ours/RE2 time %5.2f\n", Count, MB / T,
+                  TOurs / T);
+    } else {
+      std::printf("    RE2 refused the pattern: %s\n", Re.error().c_str());
+    }
+  }
+#endif
+#ifdef ZORVANE_HAVE_HS
+  {
+    hs_database_t* Db = nullptr;
+    hs_compile_error_t* Err = nullptr;
+    if (hs_compile(W.Bytes.c_str(), HS_FLAG_MULTILINE | HS_FLAG_ALLOWEMPTY, HS_MODE_BLOCK, nullptr,
+                   &Db, &Err) == HS_SUCCESS) {
+      hs_scratch_t* Scratch = nullptr;
+      hs_alloc_scratch(Db, &Scratch);
+      long Count = 0;
+      const double T = Time(
+          [&] {
+            long N = 0;
+            hs_scan(
+                Db, Text.data(), static_cast<unsigned>(Text.size()), 0, Scratch,
+                [](unsigned, unsigned long long, unsigned long long, unsigned, void* C) {
+                  ++*static_cast<long*>(C);
+                  return 0;
+                },
+                &N);
+            return N;
+          },
+          Count);
+      std::printf("    Hyperscan %8ld ends     %7.1f MB/s  ours/Hyperscan time %5.2f\n", Count,
+                  MB / T, TOurs / T);
+      hs_free_scratch(Scratch);
+      hs_free_database(Db);
+    } else {
+      std::printf("    Hyperscan refused the pattern: %s\n", Err ? Err->message : "?");
+      hs_free_compile_error(Err);
+    }
+  }
+#endif
+  (void)MB;
+  (void)TOurs;
+}
 
 void Measure(const TWorkload& W, const char* TextName, const std::string& Text) {
   TAWKStr A;
@@ -180,6 +291,7 @@ void Measure(const TWorkload& W, const char* TextName, const std::string& Text) 
   // The forward-pass automaton grows as the text needs it: its size after the runs.
   std::printf("  DFA %d states, forward pass %d\n",
               A.CurrentDFA() ? A.CurrentDFA()->StateCount() : -1, A.SearchAutomatonStates());
+  MeasureByteEngines(W, Text, TOurs);
   std::printf(
       "%-22s %-8s on demand: %8ld matches (%s)  %7.1f MB/s  onig/on-demand time %5.2f  "
       "on-demand/eager time %5.2f  forward pass %d states\n",
@@ -267,14 +379,29 @@ int main(int argc, char** argv) {
   Pre.SetText("abc");
   Pre.Run();
 
+  // The fuzzy spellings of カメラ as literals over bytes, for the byte engines.
+  Pre.SetText(J("カメラ"));
+  Pre.Run();
+  const std::string FuzzyCamera = Pre.ProcessedRegExp();
+  Pre.SetText("abc");
+  Pre.Run();
+  const std::string FuzzyAbc = Pre.ProcessedRegExp();
+  const std::string Katakana = "(?:\\x83[\\x40-\\x96])+";
+  std::printf("fuzzy カメラ as bytes: %s\nfuzzy abc as bytes: %s\n", ByteForm(FuzzyCamera).c_str(),
+              ByteForm(FuzzyAbc).c_str());
   const std::vector<TWorkload> Workloads = {
-      {"literal 東京", J("東京"), J("東京"), false, true},
-      {"[ァ-ヶ]+", J("[ァ-ヶ]+"), J("[ァ-ヶ]+"), false, false},
+      {"literal 東京", J("東京"), J("東京"), false, true, "\\x93\\x8c\\x8b\\x9e"},
+      {"[ァ-ヶ]+", J("[ァ-ヶ]+"), J("[ァ-ヶ]+"), false, false, Katakana},
       // Our negated classes and "." never take CR or LF; Oniguruma's negated classes do.
-      {">[^>]+<", ">[^>]+<", ">[^>\\r\\n]+<", false, false},
-      {"^.*東京.*$", J("^.*東京.*$"), J("^.*東京.*$"), false, false},
-      {"abc fuzzy", "abc", Pre.ProcessedRegExp(), true, false},
-      {"[^@ ]+@[^@ ]+", "[^@ ]+@[^@ ]+", "[^@ \\r\\n]+@[^@ \\r\\n]+", false, false},
+      {">[^>]+<", ">[^>]+<", ">[^>\\r\\n]+<", false, false, ">[^>\\r\\n]+<"},
+      {"^.*東京.*$", J("^.*東京.*$"), J("^.*東京.*$"), false, false,
+       "^[^\\r\\n]*\\x93\\x8c\\x8b\\x9e[^\\r\\n]*\\r?$"},
+      {"abc fuzzy", "abc", FuzzyAbc, true, false, ByteForm(FuzzyAbc)},
+      {"カメラ fuzzy", J("カメラ"), FuzzyCamera, true, false, ByteForm(FuzzyCamera)},
+      {"東京|大阪|京都", J("東京|大阪|京都"), J("東京|大阪|京都"), false, false,
+       "\\x93\\x8c\\x8b\\x9e|\\x91\\xe5\\x8d\\xe3|\\x8b\\x9e\\x93\\x73"},
+      {"[^@ ]+@[^@ ]+", "[^@ ]+@[^@ ]+", "[^@ \\r\\n]+@[^@ \\r\\n]+", false, false,
+       "[^@ \\r\\n]+@[^@ \\r\\n]+"},
   };
   // An optional second argument picks the workloads whose name contains it.
   const std::string Only = argc > 2 ? argv[2] : "";

@@ -1,13 +1,21 @@
-// Times the page search over 10,000 stored pages (about 50 MB of Japanese CP932 text): a
-// literal and a fuzzy query, with the page texts read from their files (cold) and kept in
-// memory (warm), each beside `LC_ALL=C grep -rlF WORD DIR` over the same files in the same run.
+// Times the page search over 100,000 stored pages (about 500 MB of Japanese CP932 text; the
+// count is the first argument): a literal and a fuzzy query, with the page texts read from
+// their files (cold) and kept in memory (warm), each beside `LC_ALL=C grep -rlF WORD DIR` and
+// `rg` (byte mode, the fuzzy query's spellings as literals) over the same files in the same
+// run; then the window's view of a search on its worker: the longest wait of a timer event
+// in a driven event loop while queries are typed and a fuzzy search runs to its end.
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,8 +40,8 @@ class TBenchEditor : public TPageEditor {
   TStringList FLines;
 };
 
-// The pages found by `LC_ALL=C grep -rlF Word Dir`: the lines it prints.
-int Grep(const std::string& Word, const std::string& Dir) {
+// The lines a program prints (the pages it found), run with LC_ALL=C.
+int Lines(const std::vector<std::string>& Argv) {
   int Pipe[2];
   if (pipe(Pipe) != 0) return -1;
   const pid_t Pid = fork();
@@ -42,7 +50,10 @@ int Grep(const std::string& Word, const std::string& Dir) {
     close(Pipe[0]);
     close(Pipe[1]);
     setenv("LC_ALL", "C", 1);
-    execlp("grep", "grep", "-rlF", Word.c_str(), Dir.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> A;
+    for (const std::string& S : Argv) A.push_back(const_cast<char*>(S.c_str()));
+    A.push_back(nullptr);
+    execvp(A[0], A.data());
     _exit(127);
   }
   close(Pipe[1]);
@@ -53,18 +64,36 @@ int Grep(const std::string& Word, const std::string& Dir) {
   close(Pipe[0]);
   int Status = 0;
   waitpid(Pid, &Status, 0);
-  return Lines;
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 127 ? -1 : Lines;
 }
 
-void Report(const char* What, double Ours, int Found, double Peer, int PeerFound) {
-  std::printf("%-26s %9.2f ms (%4d pages)   grep -rlF %9.2f ms (%4d files)   ratio %.2f\n", What,
-              Ours, Found, Peer, PeerFound, Ours / Peer);
+// `rg` over Dir in byte mode, any of Words (written as escaped bytes) found.
+std::vector<std::string> Rg(const std::vector<std::string>& Words, const std::string& Dir) {
+  std::vector<std::string> A = {"rg", "-l", "-a", "--no-unicode", "--no-ignore", "-j", "1"};
+  for (const std::string& W : Words) {
+    std::string E = "(?-u)";
+    for (unsigned char C : W) {
+      char Hex[8];
+      std::snprintf(Hex, sizeof Hex, "\\x%02X", C);
+      E += Hex;
+    }
+    A.push_back("-e");
+    A.push_back(E);
+  }
+  A.push_back(Dir);
+  return A;
+}
+
+void Report(const char* What, double Ours, int Found, const char* PeerName, double Peer,
+            int PeerFound) {
+  std::printf("%-26s %9.2f ms (%4d pages)   %-9s %9.2f ms (%4d files)   ratio %.2f\n", What,
+              Ours, Found, PeerName, Peer, PeerFound, Ours / Peer);
 }
 
 }  // namespace
 
-int main() {
-  const int Pages = 10000;
+int main(int argc, char** argv) {
+  const int Pages = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 100000;
   char Tmpl[] = "/tmp/zorvane-searchXXXXXX";
   if (!mkdtemp(Tmpl)) return 1;
   const std::filesystem::path Dir = Tmpl, Old = std::filesystem::current_path();
@@ -122,14 +151,26 @@ int main() {
 
   const std::string Word = Utf8ToCp932("カメラ");
   const std::string DirName = Dir.string();
-  int GrepFound = Grep(Word, DirName);  // the files in the system's cache for both
-  const double GrepMs = Best(5, [&] { GrepFound = Grep(Word, DirName); });
+  const std::vector<std::string> GrepArgs = {"grep", "-rlF", Word, DirName};
+  int GrepFound = Lines(GrepArgs);  // the files in the system's cache for both
+  const double GrepMs = Best(5, [&] { GrepFound = Lines(GrepArgs); });
+  // rg with one thread, as our search has one worker; the fuzzy query's three spellings
+  int RgFound = Lines(Rg({Word}, DirName)), RgFuzzyFound = 0;
+  const bool HaveRg = RgFound >= 0;
+  double RgMs = 0, RgFuzzyMs = 0;
+  if (HaveRg) {
+    RgMs = Best(5, [&] { RgFound = Lines(Rg({Word}, DirName)); });
+    RgFuzzyMs = Best(5, [&] { RgFuzzyFound = Lines(Rg(Spellings, DirName)); });
+  } else {
+    std::printf("(rg not found: only grep is measured)\n");
+  }
 
   std::printf("  enumerating the stored pages: %.2f ms\n",
               Best(5, [&] { StoredPages(Store.Titles(), Store.Index()); }));
+  double FuzzyWarm = 0;
   for (bool Fuzzy : {false, true}) {
     int Found = 0;
-    const double Cold = Best(3, [&] {
+    const double Cold = Best(Pages > 20000 ? 1 : 3, [&] {
       TPageSearch Search(Store);  // nothing in memory yet: every page file is read
       Search.Find(Word, Fuzzy, false);
       Found = static_cast<int>(Search.Results().size());
@@ -140,10 +181,18 @@ int main() {
       Search.Find(Word, Fuzzy, false);
       Found = static_cast<int>(Search.Results().size());
     });
-    Report(Fuzzy ? "fuzzy, cold (files read)" : "literal, cold (files read)", Cold, Found, GrepMs,
-           GrepFound);
-    Report(Fuzzy ? "fuzzy, warm (in memory)" : "literal, warm (in memory)", Warm, Found, GrepMs,
-           GrepFound);
+    if (Fuzzy) FuzzyWarm = Warm;
+    Report(Fuzzy ? "fuzzy, cold (files read)" : "literal, cold (files read)", Cold, Found,
+           "grep -rlF", GrepMs, GrepFound);
+    Report(Fuzzy ? "fuzzy, warm (in memory)" : "literal, warm (in memory)", Warm, Found,
+           "grep -rlF", GrepMs, GrepFound);
+    if (HaveRg)
+      Report(Fuzzy ? "fuzzy, warm (in memory)" : "literal, warm (in memory)", Warm, Found,
+             Fuzzy ? "rg 3 words" : "rg -F", Fuzzy ? RgFuzzyMs : RgMs,
+             Fuzzy ? RgFuzzyFound : RgFound);
+    std::printf("  page texts kept: %zu pages, %.1f MB (file bytes %.1f MB)\n",
+                Search.CachedPages(), static_cast<double>(Search.CachedBytes()) / 1e6,
+                static_cast<double>(Total) / 1e6);
     // the matcher's share of a warm query: its Match over the same texts, nothing else
     TAWKStr Matcher;
     Matcher.SetUseFuzzyCharDic(Fuzzy);
@@ -154,6 +203,58 @@ int main() {
       for (const std::string& T : Texts) Found += Matcher.Match(T, Pos, Len) > 0;
     });
     std::printf("  of which the matcher alone: %.2f ms (%d pages)\n", Engine, Found);
+  }
+
+  // The window's view: a timer ticking every 2 ms in an event loop, queries typed 150 ms
+  // apart (each starting a search and giving up the one before), the last one left to finish.
+  {
+    int Argc = 1;
+    char Name[] = "bench_search";
+    char* Argv[] = {Name, nullptr};
+    QCoreApplication App(Argc, Argv);
+    TPageSearch Search(Store);
+    Search.Find(Word, true, false);  // warm: the texts in memory
+    Search.SetPost([&App](std::function<void()> Piece) {
+      QMetaObject::invokeMethod(&App, std::move(Piece), Qt::QueuedConnection);
+    });
+    size_t Shown = 0;
+    int Deliveries = 0;
+    Search.OnResults = [&](bool Fresh) {
+      if (Fresh) Shown = 0;
+      Shown = Search.Results().size();
+      ++Deliveries;
+    };
+    const std::vector<std::string> Typed = {Utf8ToCp932("カ"), Utf8ToCp932("カメ"), Word};
+    auto T0 = bench::Clock::now(), Last = T0;
+    double LongestWait = 0, Finished = 0;
+    QTimer Tick;
+    Tick.setTimerType(Qt::PreciseTimer);
+    Tick.setInterval(2);
+    QObject::connect(&Tick, &QTimer::timeout, [&] {
+      const auto Now = bench::Clock::now();
+      LongestWait = std::max(LongestWait, bench::Ms(Now - Last) - 2);
+      Last = Now;
+    });
+    Search.OnFinished = [&] {
+      Finished = bench::Ms(bench::Clock::now() - T0);
+      QTimer::singleShot(20, &App, [&App] { App.quit(); });
+    };
+    for (size_t K = 0; K < Typed.size(); ++K)
+      QTimer::singleShot(static_cast<int>(150 * K), &App, [&, K] {
+        const auto Before = bench::Clock::now();
+        if (K == 0) T0 = Before;
+        Search.Start(Typed[K], true, false);
+        std::printf("  query %zu started in %.2f ms on the window's thread\n", K + 1,
+                    bench::Ms(bench::Clock::now() - Before));
+      });
+    Tick.start();
+    App.exec();
+    std::printf("window during a fuzzy search of %d pages on the worker: longest event wait "
+                "%.2f ms (target 50), last query done %.0f ms after the first key, %zu pages "
+                "shown in %d pieces; a warm search on the window's thread held it %.2f ms: ratio "
+                "%.3f\n",
+                Pages, LongestWait, Finished - 300, Shown, Deliveries, FuzzyWarm,
+                LongestWait / FuzzyWarm);
   }
 
   std::filesystem::current_path(Old);

@@ -4,6 +4,10 @@
 
 #include <fcntl.h>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
 #include "page_store_test_support.h"
 #include "platform/codepage.h"
 
@@ -205,6 +209,90 @@ TEST_F(PageSearchTest, RefusedPatternKeepsTheResultsAndTheLastQuery) {
   ASSERT_TRUE(Search->Find("xyz", false, true));
   EXPECT_TRUE(Search->ErrorMessage().empty());
   EXPECT_EQ(Found(), std::vector<std::string>{"*Current"});
+}
+
+TEST_F(PageSearchTest, WorkerSearchHandsOverOnlyTheLatestQuery) {
+  for (int I = 0; I < 40; ++I)
+    StoreNew("Page" + std::to_string(I) + "\r\n" + (I % 2 ? "odd" : "even") + " kiwi\r\n", 100 + I);
+  Editor.SetText("Current\r\nkiwi odd\r\n");
+  // pieces handed over wait in a queue until the test takes them, as in an event loop
+  std::mutex Lock;
+  std::condition_variable Posted;
+  std::deque<std::function<void()>> Queue;
+  Search->SetPost([&](std::function<void()> Piece) {
+    std::lock_guard<std::mutex> Hold(Lock);
+    Queue.push_back(std::move(Piece));
+    Posted.notify_one();
+  });
+  std::vector<std::string> Seen;
+  int Finished = 0;
+  Search->OnResults = [&](bool Fresh) {
+    if (Fresh) Seen.clear();
+    Seen = Found();
+  };
+  Search->OnFinished = [&] { ++Finished; };
+  auto Pump = [&] {
+    while (Search->Running()) {
+      std::unique_lock<std::mutex> Hold(Lock);
+      ASSERT_TRUE(Posted.wait_for(Hold, std::chrono::seconds(20), [&] { return !Queue.empty(); }));
+      auto Piece = std::move(Queue.front());
+      Queue.pop_front();
+      Hold.unlock();
+      Piece();
+    }
+  };
+
+  ASSERT_TRUE(Search->Start("odd", false, false));
+  EXPECT_TRUE(Search->Running());
+  EXPECT_TRUE(Search->Results().empty()) << "nothing comes before the owner takes it";
+  // the query changes before anything was taken: the first search is given up
+  ASSERT_TRUE(Search->Start("even", false, false));
+  Pump();
+  EXPECT_EQ(Finished, 1);
+  ASSERT_EQ(Seen.size(), 20u);
+  for (const std::string& T : Seen) EXPECT_EQ(std::stoi(T.substr(4)) % 2, 0) << T;
+  EXPECT_EQ(Search->Results().size(), 20u);
+
+  // a refused pattern leaves the results; Cancel ends a search without a word
+  EXPECT_FALSE(Search->Start("(", false, true));
+  EXPECT_EQ(Search->Results().size(), 20u);
+  ASSERT_TRUE(Search->Start("odd", false, false));
+  Search->Cancel();
+  EXPECT_FALSE(Search->Running());
+  {
+    // whatever the worker posted is dropped when taken
+    std::unique_lock<std::mutex> Hold(Lock);
+    Posted.wait_for(Hold, std::chrono::milliseconds(200), [&] { return !Queue.empty(); });
+    while (!Queue.empty()) {
+      auto Piece = std::move(Queue.front());
+      Queue.pop_front();
+      Piece();
+    }
+  }
+  EXPECT_EQ(Finished, 1);
+  EXPECT_EQ(Search->Results().size(), 20u);
+
+  // the same search again, now finishing: the current page first, then the stored pages
+  ASSERT_TRUE(Search->Start("odd", false, false));
+  Pump();
+  EXPECT_EQ(Finished, 2);
+  ASSERT_EQ(Seen.size(), 21u);
+  EXPECT_EQ(Seen[0], "*Current");
+}
+
+TEST_F(PageSearchTest, KeptTextsStayWithinTheirBudget) {
+  const std::string Big(3000, 'x');
+  for (int I = 0; I < 10; ++I) StoreNew("P" + std::to_string(I) + "\r\n" + Big + "fig\r\n", 100 + I);
+  Search = std::make_unique<TPageSearch>(*Store);
+  Search->SetCacheBudget(10000);
+  ASSERT_TRUE(Search->Find("fig", false, false));
+  EXPECT_EQ(Search->Results().size(), 10u) << "pages past the budget are read from their files";
+  EXPECT_LE(Search->CachedBytes(), 10000u);
+  EXPECT_EQ(Search->CachedPages(), 3u);
+  Search->SetCacheBudget(4000);
+  EXPECT_LE(Search->CachedBytes(), 4000u);
+  ASSERT_TRUE(Search->Find("fig", false, false));
+  EXPECT_EQ(Search->Results().size(), 10u);
 }
 
 TEST(MarkedLineTest, CutsLongLinesAtCharacters) {

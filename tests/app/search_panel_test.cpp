@@ -50,12 +50,16 @@ class SearchPanelTest : public PageStoreTest {
     Form.reset();
     PageStoreTest::TearDown();
   }
-  // Lets the results follow the typing: longer than the pause the panel waits for.
-  static void Settle(int Ms = 250) {
-    QTimer Done;
+  // Lets the results follow the typing: longer than the pause the panel waits for, and until
+  // the search running on its worker has handed over all it found.
+  void Settle(int Ms = 250) {
+    QTimer Done, Limit;
     Done.setSingleShot(true);
     Done.start(Ms);
-    while (Done.isActive()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    Limit.setSingleShot(true);
+    Limit.start(20000);
+    while ((Done.isActive() || Form->PageSearch().Running()) && Limit.isActive())
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   void Key(int K) {
     QKeyEvent Press(QEvent::KeyPress, K, Qt::NoModifier);
@@ -161,6 +165,42 @@ TEST_F(SearchPanelTest, RefusedChoiceLeavesEverythingAndRefusedPatternKeepsTheLi
   Settle();
   EXPECT_EQ(F.ListBox2->count(), 0);
   EXPECT_EQ(F.Label8->text().toStdString(), "見つかりません");
+}
+
+TEST_F(SearchPanelTest, ResultChosenAfterThePagesChangedLeadsOnlyWhereItSays) {
+  // two stored pages under one title; the search finds the second
+  Form.reset();
+  const std::string M = kRecordMarker;
+  WriteFile("qe400", "Note\r\nplain\r\n");
+  WriteFile("qe500", "Note\r\nthe needle\r\n");
+  WriteFile("PROXX", M + "\r\nNote\r\nqe400\r\n" + M + "\r\n" + M + "\r\nNote\r\nqe500\r\n" + M +
+                         "\r\n");
+  WriteFile("PROZZ", "Note\r\nNote\r\n");
+  WriteFile("PRO[-1]", "Today\r\n");
+  Form = std::make_unique<TForm1>(120, (Dir / "velk.ini").string());
+  Form->ShowWindow();
+  TForm1& F = *Form;
+  F.Find1->trigger();
+  F.Edit1->setText("needle");
+  Settle();
+  ASSERT_EQ(Shown(), std::vector<std::string>{"Note\n    the 【needle】"});
+
+  // meanwhile that page is taken out and renamed: its file is gone, its title now names
+  // only the other page
+  F.PageStore().ListBox1Click(1, "qe500");
+  ASSERT_EQ(F.memo1->Lines().GetTextStr(), "Note\r\nthe needle\r\n");
+  F.memo1->Lines().Put(0, "Renamed");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(F.memo1->Lines().GetTextStr(), "Renamed\r\nthe needle\r\n")
+      << "the other page of the title must not be taken out";
+  EXPECT_TRUE(Exists("qe400"));
+  EXPECT_TRUE(F.PopupPanel3->Showing()) << "the list is brought up to date instead";
+  Settle();
+  EXPECT_EQ(Shown(), std::vector<std::string>{"（編集中）Renamed\n    the 【needle】"});
+  Key(Qt::Key_Return);
+  EXPECT_FALSE(F.PopupPanel3->Showing());
+  EXPECT_EQ(F.memo1->GetSelText(), "needle");
+  EXPECT_TRUE(Messages.empty());
 }
 
 }  // namespace

@@ -259,6 +259,39 @@ TEST(FastSearchTest, PrefilterKeepsCharacterBoundaries) {
   }
 }
 
+TEST(FastSearchTest, VectorScansFindWhatTheWalksFindAtEveryOffset) {
+  // Long kana texts (their lead bytes 0x82 and 0x83 start most characters) with the word at
+  // each offset across the 16- and 32-byte blocks and the scan's growing chunks, after one
+  // or two bytes that make its first byte a trail byte or not, and at the very end.
+  const char* Patterns[] = {"東京", "カメラ", "東京|大阪|京都", "[ァ-ヶ]メ", "ｶﾒﾗ", "メ", "x東"};
+  const std::string Fill = J("あいうえおカキクケコ");
+  const std::string Words[] = {J("東京"), J("カメラ"), J("ｶﾒﾗ"), J("京都"), "x" + J("東")};
+  const std::string Before[] = {"", "a", "\x83", "\x82\x83"};
+  for (bool Fuzzy : {false, true}) {
+    TAWKStr Fast, Slow;
+    Fast.SetUseFuzzyCharDic(Fuzzy);
+    Slow.SetUseFuzzyCharDic(Fuzzy);
+    Slow.SetAccelerated(false);
+    for (const char* P : Patterns) {
+      Fast.SetRegExp(J(P));
+      Slow.SetRegExp(J(P));
+      for (const std::string& W : Words)
+        for (const std::string& B : Before)
+          for (size_t At : {0, 1, 15, 16, 31, 32, 33, 63, 64, 126, 127, 128, 129, 383, 384, 900}) {
+            std::string T;
+            while (T.size() < At) T += Fill;
+            T.resize(At);
+            const std::string Text = T + B + W + Fill + Fill;
+            ASSERT_EQ(AllMatches(Fast, Text), AllMatches(Slow, Text))
+                << P << " fuzzy " << Fuzzy << " at " << At << " after " << B.size();
+            const std::string AtEnd = T + B + W;
+            ASSERT_EQ(AllMatches(Fast, AtEnd), AllMatches(Slow, AtEnd))
+                << P << " fuzzy " << Fuzzy << " at the end " << At;
+          }
+    }
+  }
+}
+
 TEST(FastSearchTest, LiteralPrefix) {
   TREParser Parser(J("東京(都|駅)"));
   Parser.Run();

@@ -1,0 +1,226 @@
+// The vectorised literal and first-character scans; every candidate they pass on is checked
+// byte for byte, so they find exactly what a plain scan finds.
+#include "regexp/byte_scan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/codepage.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ZORVANE_X86 1
+#endif
+
+namespace {
+
+// How common a byte is in Japanese CP932 text with some ASCII: the lead bytes of kana and
+// punctuation most, line breaks, blanks and small letters next, then the other lead and trail
+// bytes. The literal scan tests the needle's two rarest bytes first.
+int Commonness(unsigned char B) {
+  if (B >= 0x81 && B <= 0x83) return 250;
+  if (B == '\r' || B == '\n' || B == ' ' || B == '\t') return 200;
+  if (B >= 'a' && B <= 'z') return 150;
+  if ((B >= '0' && B <= '9') || (B >= 'A' && B <= 'Z')) return 110;
+  if ((B >= 0x40 && B <= 0x7E) || (B >= 0x80 && B <= 0xFC)) return 90;
+  return 20;
+}
+
+// The two positions of Needle whose bytes are rarest, the first of them before the second.
+void RarePair(const std::string& Needle, size_t& I1, size_t& I2) {
+  const auto* N = reinterpret_cast<const unsigned char*>(Needle.data());
+  size_t A = 0;
+  for (size_t I = 1; I < Needle.size(); ++I)
+    if (Commonness(N[I]) < Commonness(N[A])) A = I;
+  size_t B = A == 0 ? 1 : 0;
+  for (size_t I = 0; I < Needle.size(); ++I)
+    if (I != A && Commonness(N[I]) < Commonness(N[B])) B = I;
+  I1 = std::min(A, B);
+  I2 = std::max(A, B);
+}
+
+bool HasAvx2() {
+#if defined(ZORVANE_X86)
+  static const bool Has = __builtin_cpu_supports("avx2");
+  return Has;
+#else
+  return false;
+#endif
+}
+
+inline int LowestBit(uint32_t M) { return __builtin_ctz(M); }
+
+const unsigned char* LiteralTail(const unsigned char* P, size_t From, size_t N,
+                                 const std::string& Needle, size_t I1, size_t I2) {
+  const size_t M = Needle.size();
+  const auto B1 = static_cast<unsigned char>(Needle[I1]), B2 = static_cast<unsigned char>(Needle[I2]);
+  for (size_t J = From; J + M <= N; ++J)
+    if (P[J + I1] == B1 && P[J + I2] == B2 && std::memcmp(P + J, Needle.data(), M) == 0)
+      return P + J;
+  return nullptr;
+}
+
+#if defined(ZORVANE_X86)
+__attribute__((target("avx2"))) const unsigned char* LiteralAvx2(const unsigned char* P, size_t N,
+                                                                 const std::string& Needle,
+                                                                 size_t I1, size_t I2) {
+  const size_t M = Needle.size();
+  const __m256i B1 = _mm256_set1_epi8(Needle[I1]), B2 = _mm256_set1_epi8(Needle[I2]);
+  size_t J = 0;
+  // both loads stay inside the text: J + I2 + 32 <= N
+  for (; J + I2 + 32 <= N; J += 32) {
+    const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + I1));
+    const __m256i V2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + I2));
+    auto Mask = static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_and_si256(_mm256_cmpeq_epi8(V1, B1), _mm256_cmpeq_epi8(V2, B2))));
+    while (Mask) {
+      const size_t At = J + static_cast<size_t>(LowestBit(Mask));
+      if (At + M <= N && std::memcmp(P + At, Needle.data(), M) == 0) return P + At;
+      Mask &= Mask - 1;
+    }
+  }
+  return LiteralTail(P, J, N, Needle, I1, I2);
+}
+#endif
+
+#if defined(__SSE2__)
+const unsigned char* LiteralSse2(const unsigned char* P, size_t N, const std::string& Needle,
+                                 size_t I1, size_t I2) {
+  const size_t M = Needle.size();
+  const __m128i B1 = _mm_set1_epi8(Needle[I1]), B2 = _mm_set1_epi8(Needle[I2]);
+  size_t J = 0;
+  for (; J + I2 + 16 <= N; J += 16) {
+    const __m128i V1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + J + I1));
+    const __m128i V2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + J + I2));
+    auto Mask = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(V1, B1), _mm_cmpeq_epi8(V2, B2))));
+    while (Mask) {
+      const size_t At = J + static_cast<size_t>(LowestBit(Mask));
+      if (At + M <= N && std::memcmp(P + At, Needle.data(), M) == 0) return P + At;
+      Mask &= Mask - 1;
+    }
+  }
+  return LiteralTail(P, J, N, Needle, I1, I2);
+}
+#endif
+
+}  // namespace
+
+const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::string& Needle) {
+  if (Needle.size() > N) return nullptr;
+  size_t I1 = 0, I2 = 1;
+  RarePair(Needle, I1, I2);
+#if defined(ZORVANE_X86)
+  if (HasAvx2()) return LiteralAvx2(P, N, Needle, I1, I2);
+#endif
+#if defined(__SSE2__)
+  return LiteralSse2(P, N, Needle, I1, I2);
+#else
+  return LiteralTail(P, 0, N, Needle, I1, I2);
+#endif
+}
+
+bool TStartFilter::Build(const std::vector<uint16_t>& Codes) {
+  FUsable = false;
+  if (Codes.empty()) return false;
+  std::vector<unsigned char> Firsts;
+  for (uint16_t C : Codes) Firsts.push_back(static_cast<unsigned char>(C < 256 ? C : C >> 8));
+  std::sort(Firsts.begin(), Firsts.end());
+  Firsts.erase(std::unique(Firsts.begin(), Firsts.end()), Firsts.end());
+  // Beyond some sixteen first bytes the groups mix so much that most positions pass.
+  if (Firsts.size() > 16) return false;
+  std::memset(FLo0, 0, sizeof FLo0);
+  std::memset(FHi0, 0, sizeof FHi0);
+  std::memset(FLo1, 0, sizeof FLo1);
+  std::memset(FHi1, 0, sizeof FHi1);
+  FCodes.assign(65536 / 64, 0);
+  for (uint16_t C : Codes) {
+    FCodes[C >> 6] |= uint64_t{1} << (C & 63);
+    const unsigned char B0 = static_cast<unsigned char>(C < 256 ? C : C >> 8);
+    const size_t Group = static_cast<size_t>(
+        std::lower_bound(Firsts.begin(), Firsts.end(), B0) - Firsts.begin()) % 8;
+    const uint8_t Bit = static_cast<uint8_t>(1u << Group);
+    for (int Lane = 0; Lane < 32; Lane += 16) {
+      FLo0[Lane + (B0 & 15)] |= Bit;
+      FHi0[Lane + (B0 >> 4)] |= Bit;
+      if (C < 256) {
+        // one byte: whatever follows it
+        for (int K = 0; K < 16; ++K) {
+          FLo1[Lane + K] |= Bit;
+          FHi1[Lane + K] |= Bit;
+        }
+      } else {
+        FLo1[Lane + (C & 15)] |= Bit;
+        FHi1[Lane + ((C >> 4) & 15)] |= Bit;
+      }
+    }
+  }
+  FWide = HasAvx2();
+  FUsable = true;
+  return true;
+}
+
+bool TStartFilter::Holds(const unsigned char* Y) const {
+  const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
+  return (FCodes[C >> 6] >> (C & 63)) & 1;
+}
+
+const unsigned char* TStartFilter::NextPlain(const unsigned char* P, size_t I, size_t N) const {
+  for (; I < N; ++I) {
+    const unsigned char B0 = P[I], B1 = P[I + 1];
+    if (FLo0[B0 & 15] & FHi0[B0 >> 4] & FLo1[B1 & 15] & FHi1[B1 >> 4] && Holds(P + I))
+      return P + I;
+  }
+  return P + N;
+}
+
+#if defined(ZORVANE_X86)
+namespace {
+
+__attribute__((target("avx2"))) size_t StartsAvx2(const unsigned char* P, size_t N,
+                                                  const uint8_t* Lo0, const uint8_t* Hi0,
+                                                  const uint8_t* Lo1, const uint8_t* Hi1,
+                                                  const std::vector<uint64_t>& Codes) {
+  const __m256i L0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo0));
+  const __m256i H0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi0));
+  const __m256i L1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo1));
+  const __m256i H1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi1));
+  const __m256i Nib = _mm256_set1_epi8(0x0F), Zero = _mm256_setzero_si256();
+  size_t J = 0;
+  // the second load reads up to P[J + 32], which is at most P[N]
+  for (; J + 32 <= N; J += 32) {
+    const __m256i V0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J));
+    const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + 1));
+    const __m256i A = _mm256_and_si256(
+        _mm256_shuffle_epi8(L0, _mm256_and_si256(V0, Nib)),
+        _mm256_shuffle_epi8(H0, _mm256_and_si256(_mm256_srli_epi16(V0, 4), Nib)));
+    const __m256i B = _mm256_and_si256(
+        _mm256_shuffle_epi8(L1, _mm256_and_si256(V1, Nib)),
+        _mm256_shuffle_epi8(H1, _mm256_and_si256(_mm256_srli_epi16(V1, 4), Nib)));
+    auto Mask = ~static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(A, B), Zero)));
+    while (Mask) {
+      const size_t At = J + static_cast<size_t>(LowestBit(Mask));
+      const unsigned char* Y = P + At;
+      const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
+      if ((Codes[C >> 6] >> (C & 63)) & 1) return At;
+      Mask &= Mask - 1;
+    }
+  }
+  return J | (size_t{1} << 63);  // nothing before J: the rest goes byte by byte
+}
+
+}  // namespace
+#endif
+
+const unsigned char* TStartFilter::Next(const unsigned char* P, size_t N) const {
+  size_t From = 0;
+#if defined(ZORVANE_X86)
+  if (FWide) {
+    const size_t R = StartsAvx2(P, N, FLo0, FHi0, FLo1, FHi1, FCodes);
+    if (!(R >> 63)) return P + R;
+    From = R & ~(size_t{1} << 63);
+  }
+#endif
+  return NextPlain(P, From, N);
+}

@@ -1,0 +1,38 @@
+// Vectorised scans of text for the searches: a literal found through a rare pair of its bytes,
+// and the places where a match's first character may stand, found through two-byte
+// fingerprints, both many bytes at a time with the widest instructions the processor has.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The first occurrence of Needle (two bytes or more) in [P, P + N), or nullptr.
+const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::string& Needle);
+
+// The places where a character of a small set may start. A position's character is read as
+// the matcher reads it: a lead byte with the byte after it, or one byte alone (a lead byte
+// alone only before the terminator). Each character's first two bytes (one byte and any
+// other for a one-byte character) are put into at most eight groups, whose nibble masks
+// let one shuffle test 32 positions at once; the few positions that pass are checked exactly.
+class TStartFilter {
+ public:
+  // Codes: the characters (byte codes below 256, lead byte times 256 plus trail byte above)
+  // a match may start with. False when the set is too varied for the filter to pay.
+  bool Build(const std::vector<uint16_t>& Codes);
+  bool Usable() const { return FUsable; }
+  // The first position in [P, P + N) whose character is in the set, or P + N. P[N] must be
+  // readable (the terminator, or more text).
+  const unsigned char* Next(const unsigned char* P, size_t N) const;
+
+ private:
+  bool Holds(const unsigned char* Y) const;
+  const unsigned char* NextPlain(const unsigned char* P, size_t I, size_t N) const;
+
+  bool FUsable = false;
+  bool FWide = false;  // the processor has the 32-byte shuffle
+  // Nibble masks of the first and second byte, each 16 entries twice over (one per lane).
+  alignas(32) uint8_t FLo0[32] = {}, FHi0[32] = {}, FLo1[32] = {}, FHi1[32] = {};
+  std::vector<uint64_t> FCodes;  // 65536 bits: the set itself
+};
