@@ -446,6 +446,8 @@ class TEditor : public TCustomControl {
   // Puts the caret at byte Off of the text from row Row on (CR LF between lines); past the
   // end of a row without a line break the missing columns count as spaces.
   void PlaceCaretAt(int Row, long long Off);
+  // Whether the selection holds at least one byte; one that came back to its start holds none.
+  bool SelectionHoldsText() const;
   // Replaces the selection by S (which may hold line breaks) or inserts it at the caret.
   void InsertBlock(std::string_view S);
   // Painting helpers: the height of a row band now, whether a column of a row lies in the

@@ -107,11 +107,13 @@ void TEditorStrings::Put(int Index, const std::string& S) {
   TPendingUndo U(*E.FUndoObj);
   U->Row = Row;
   int OldCount = 0;
-  E.GetLineText(Row, -1, U->LastAttr, OldCount, U->Text);
+  std::string Before;
+  E.GetLineText(Row, -1, U->LastAttr, OldCount, Before);
   TStringList New;
   E.WrapText(PrepareLines(S), New);
   New.PutObject(New.Count() - 1, U->LastAttr);
   U->RowCount = New.Count();
+  KeepChange(*U, Before, New);
   E.ReplaceRows(U, Row, OldCount, New);
   if (FUpdating == 0) {
     if (New.Count() != OldCount) E.ScrollRowsBelow(Row + OldCount, New.Count() - OldCount);
