@@ -119,6 +119,7 @@ void TEditor::ReplaceRows(TPendingUndo& U, int Row, int Count, const TStringList
     FRows->EndUpdate();
     throw;
   }
+  NoteRowWidths(New);
   U.Keep();
   FRows->EndUpdate();
 }

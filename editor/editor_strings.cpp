@@ -176,6 +176,7 @@ int TEditorStrings::Add(const std::string& S) {
     New.PutObject(New.Count() - 1, EndAttr);
     U->RowCount += New.Count();
     for (int I = 0; I < New.Count(); ++I) Rows.AddObject(New.Ref(I), New.GetObject(I));
+    E.NoteRowWidths(New);
   } catch (...) {
     Rows.EndUpdate();
     throw;
@@ -218,6 +219,7 @@ void TEditorStrings::Clear() {
   TEditor& E = *FEditor;
   E.CancelSelection();
   E.FRows->Clear();
+  E.ForgetRowWidths();
   E.FUndoObj->Clear();
   E.SetCaretRow(0);
   E.SetCaretCol(0);

@@ -153,6 +153,7 @@ void TEditorUndoObj::Apply(TUndoDataList& List, bool IsRedo) {
     throw;
   }
   Inverse->RowCount = New;
+  E.NoteRowWidths(L);
   // Redo records its inverse as a new undo step that keeps the redo list.
   Target.push_back(std::move(Inverse));
   if (IsRedo && static_cast<int>(FUndoList.size()) > FMaxCount) DeleteUndoData(FUndoList, 0);
