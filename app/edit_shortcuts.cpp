@@ -31,12 +31,14 @@ void RunEditAction(TEditor& Editor, TEditAction Action) {
   }
 }
 
-void BindEditShortcuts(QWidget& Window, TEditor& Editor) {
+void BindEditShortcuts(QWidget& EditorWidget, TEditor& Editor) {
   for (TEditAction Action : {eaUndo, eaRedo, eaCut, eaCopy, eaPaste, eaSelectAll}) {
     for (const QKeySequence& Keys : EditShortcutKeys(Action)) {
-      auto* Shortcut = new QShortcut(Keys, &Window);
-      Shortcut->setContext(Qt::WindowShortcut);
-      QObject::connect(Shortcut, &QShortcut::activated, &Window,
+      // Only where the user sees the caret: pasting into a scrolled-away page while typing in
+      // the title list would change text out of sight.
+      auto* Shortcut = new QShortcut(Keys, &EditorWidget);
+      Shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+      QObject::connect(Shortcut, &QShortcut::activated, &EditorWidget,
                        [&Editor, Action] { Dispatch([&] { RunEditAction(Editor, Action); }); });
     }
   }

@@ -1,5 +1,5 @@
-// The window-wide shortcuts every desktop user expects for the editor: undo, redo, the
-// clipboard and select-all.
+// The shortcuts every desktop user expects in the editor: undo, redo, the clipboard and
+// select-all.
 #pragma once
 
 #include <QKeySequence>
@@ -17,6 +17,7 @@ QList<QKeySequence> EditShortcutKeys(TEditAction Action);
 // Carries out an action on Editor.
 void RunEditAction(TEditor& Editor, TEditAction Action);
 
-// Binds every action's keys anywhere in Window to Editor. The editor itself does nothing
-// with Ctrl and a letter; these bindings belong to the window around it.
-void BindEditShortcuts(QWidget& Window, TEditor& Editor);
+// Binds every action's keys to Editor while the focus is in EditorWidget (the editor's own
+// window) or inside it. The editor itself does nothing with Ctrl and a letter; with the focus
+// in the title list or a search field these keys leave the editor alone.
+void BindEditShortcuts(QWidget& EditorWidget, TEditor& Editor);

@@ -188,7 +188,7 @@ void TForm1::CreateParts(const std::string& SettingsFile) {
     FitPanelCaptions(*Panel, Scaled(8));
 
   CreateMenu();
-  BindEditShortcuts(*this, *memo1);
+  BindEditShortcuts(*MemoWidget, *memo1);
 
   // The program's messages: modal, owned by this window, no caption, one OK button. The
   // box's own event loop keeps the timers ticking.

@@ -2,8 +2,10 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "editor/editor_accessible.h"
+#include "editor/editor_columns.h"
 #include "editor/editor_strings.h"
 #include "editor/editor_undo.h"
 
@@ -172,9 +174,41 @@ void TEditor::UpdateMetrics() {
   FColsPerPage = AvailWidth / FCharWidth;
 }
 
+int TEditor::WidestRowCols() {
+  // A cut row is at most as wide as the wrap edge, and a TAB ends where a row may go on.
+  if (FWordWrap) return FWrapByte;
+  if (FWidestCols >= 0) return FWidestCols;
+  // A row without a TAB is as wide as it is long; only rows with one are counted column by
+  // column, and only those that could be wider than the widest so far.
+  const int N = FRows->Count();
+  size_t Widest = 0;
+  for (int I = 0; I < N; ++I) Widest = std::max(Widest, FRows->At(I).Size());
+  for (int I = 0; I < N; ++I) {
+    const std::string_view V = FRows->View(I);
+    if (V.size() * static_cast<size_t>(FTabSpaceCount) > Widest &&
+        std::memchr(V.data(), '\t', V.size()))
+      Widest = std::max(Widest, static_cast<size_t>(ColumnWidth(V.data(), V.size(), FTabSpaceCount)));
+  }
+  FWidestCols = static_cast<int>(std::min<size_t>(Widest, 0x3FFFFFFF));
+  return FWidestCols;
+}
+
+void TEditor::NoteRowWidths(const TStringList& New) {
+  if (FWordWrap || FWidestCols < 0) return;
+  for (int I = 0; I < New.Count(); ++I) {
+    const std::string& S = New.Ref(I);
+    if (S.size() * static_cast<size_t>(FTabSpaceCount) <= static_cast<size_t>(FWidestCols))
+      continue;
+    const int W = ColumnWidth(S.data(), S.size(), FTabSpaceCount);
+    FWidestCols = std::max(FWidestCols, W);
+  }
+}
+
 void TEditor::UpdateScrollBars() {
   FMaxTopRow = std::max(0, FRows->Count() + FRowsPerPage - 2);
+  // 8000 pixels' worth of columns, or as far as the end of the widest row can be seen
   FMaxLeftCol = FCharWidth > 0 ? 8000 / FCharWidth : 0;
+  FMaxLeftCol = std::max(FMaxLeftCol, WidestRowCols() - std::max(FColsPerPage, 1) + 1);
   FTopRow = std::min(FTopRow, FMaxTopRow);
   FLeftCol = std::min(FLeftCol, FMaxLeftCol);
   if (!HandleAllocated()) return;

@@ -386,6 +386,7 @@ class TEditor : public TCustomControl {
   int FUnderLineSpace = 0;
   int FUnderLineHideCount = 0;
   bool FWrapToggle = false;
+  int FWidestCols = -1;  // columns of the widest row, -1 until counted again
   bool FClearingSelection = false;
   bool FSelected = false;
   bool FSelecting = false;
@@ -455,6 +456,14 @@ class TEditor : public TCustomControl {
   // Puts the caret at byte Off of the text from row Row on (CR LF between lines); past the
   // end of a row without a line break the missing columns count as spaces.
   void PlaceCaretAt(int Row, long long Off);
+  // The horizontal range reaches the widest row: its columns are counted once after the text
+  // was replaced, rewrapped or its TAB width changed (ForgetRowWidths), and grow with the rows
+  // every edit writes (NoteRowWidths, before the change notification).
+  int WidestRowCols();
+  void NoteRowWidths(const TStringList& New);
+  void ForgetRowWidths() { FWidestCols = -1; }
+  // Whether the selection holds at least one byte; one that came back to its start holds none.
+  bool SelectionHoldsText() const;
   // Replaces the selection by S (which may hold line breaks) or inserts it at the caret.
   void InsertBlock(std::string_view S);
   // Painting helpers: the height of a row band now, whether a column of a row lies in the

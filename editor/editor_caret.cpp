@@ -26,7 +26,11 @@ void TEditor::SetCaretRow(int Row) {
 }
 
 void TEditor::SetCaretCol(int Col) {
-  Col = std::max(0, std::min(Col, FMaxLeftCol + FColsPerPage));
+  // As far right as the view can scroll, and never short of the end of the caret's row: a
+  // long row is reachable to its last character.
+  int Limit = FMaxLeftCol + FColsPerPage;
+  if (Col > Limit && !FWordWrap) Limit = std::max(Limit, RowWidth(FCaretRow));
+  Col = std::max(0, std::min(Col, Limit));
   int Step = Col > FCaretCol ? 1 : -1;
   FCaretCol = Col;
   AdjustCaret(false, Step);

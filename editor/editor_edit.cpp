@@ -90,7 +90,8 @@ int TEditor::CommitSpan(const TSpan& Old, std::string Bytes, int EndAttr) {
   TPendingUndo U(*FUndoObj);
   U->Row = Old.First;
   int Taken = 0;
-  GetLineText(Old.First, Old.Rows, U->LastAttr, Taken, U->Text);
+  std::string Before;
+  GetLineText(Old.First, Old.Rows, U->LastAttr, Taken, Before);
   TStringList L;
   // n line breaks make n + 1 lines: the wrap drops a last break, so one more is added
   Bytes += "\r\n";
@@ -105,6 +106,7 @@ int TEditor::CommitSpan(const TSpan& Old, std::string Bytes, int EndAttr) {
     if (Before != raWrapped) L.Delete(Last);
   }
   U->RowCount = L.Count();
+  KeepChange(*U, Before, L);
   ReplaceRows(U, Old.First, Old.Rows, L);
   return L.Count();
 }
@@ -117,6 +119,7 @@ void TEditor::ReplaceRows(TPendingUndo& U, int Row, int Count, const TStringList
     FRows->EndUpdate();
     throw;
   }
+  NoteRowWidths(New);
   U.Keep();
   FRows->EndUpdate();
 }
@@ -183,11 +186,30 @@ int TEditor::PrevIndent() {
 
 // ---- Editing operations ----
 
+bool TEditor::SelectionHoldsText() const {
+  if (!FSelected) return false;
+  const int N = FRows->Count();
+  const int A = FSelStartRow;
+  if (A >= N) return false;
+  const int B = std::min(FSelEndRow, N);
+  const size_t From = std::min(static_cast<size_t>(std::max(FSelStartByte, 0)), RowView(A).size());
+  // counted as ClearSelection counts: to the end byte of row B, or through the final line
+  // break when the selection reaches the row after the end
+  size_t To = 0;
+  for (int R = A; R < B; ++R)
+    To += RowView(R).size() + (GetRowAttr(R) == raHardBreak ? 2 : 0);
+  if (B < N)
+    To += std::min(static_cast<size_t>(std::max(FSelEndByte + 1, 0)), RowView(B).size());
+  return To > From;
+}
+
 void TEditor::ClearSelection() {
   if (!FSelected) return;
   const int N = FRows->Count();
   const int A = FSelStartRow;
-  if (A >= N) {
+  // A selection that came back to where it started (Shift+Right then Shift+Left, a drag
+  // back to its start) holds nothing: it goes, and the text stays as it is.
+  if (A >= N || !SelectionHoldsText()) {
     CancelSelection();
     return;
   }
@@ -209,7 +231,8 @@ void TEditor::ClearSelection() {
     To = SpanOffset(First, B, std::min(EndByte, RowView(B).size()));
   }
   std::string Bytes = Old.Bytes.substr(0, From);
-  if (To > From) Bytes.append(Old.Bytes, To, std::string::npos);
+  // the rest of the line after the selection always stays
+  Bytes.append(Old.Bytes, std::max(From, To), std::string::npos);
   FSelected = false;
   const int New = CommitSpan(Old, std::move(Bytes), B >= N ? raEndOfText : Old.EndAttr);
   {
@@ -330,7 +353,9 @@ void TEditor::InsertLineBreak() {
     U->Row = R - 1;
     U->RowCount = 1;
     U->LastAttr = raWrapped;
-    U->Text = GetRow(R - 1);
+    // the row stays; only the line break after it is new
+    U->Offset = RowView(R - 1).size();
+    U->Length = 2;
     FRows->BeginUpdate();
     try {
       FRows->PutObject(R - 1, raHardBreak);
@@ -388,8 +413,10 @@ void TEditor::InsertLineBreak() {
 void TEditor::DeleteLeft() {
   if (FReadOnly) return;
   if (FSelected) {
+    // an empty selection is only dropped: the key then deletes as without one
+    const bool Holds = SelectionHoldsText();
     ClearSelection();
-    return;
+    if (Holds) return;
   }
   const int N = FRows->Count();
   if (N == 0) {
@@ -464,8 +491,9 @@ void TEditor::DeleteLeft() {
 void TEditor::DeleteRight() {
   if (FReadOnly) return;
   if (FSelected) {
+    const bool Holds = SelectionHoldsText();
     ClearSelection();
-    return;
+    if (Holds) return;
   }
   const int N = FRows->Count();
   const int R = std::min(FCaretRow, N);

@@ -16,10 +16,7 @@ void TEditor::WMKeyDown(int Key, int Shift, bool Repeat) {
     CaretKey(Key, (Shift & ssCtrl) != 0);
     if (FSelecting) UpdateSelection();
   } else if (Key == VK_DELETE && !FReadOnly) {
-    if (FSelected)
-      ClearSelection();
-    else
-      DeleteRight();
+    DeleteRight();  // the selection, or the character at the caret
   }
 }
 
@@ -121,10 +118,7 @@ void TEditor::WMChar(unsigned char Byte, int Shift) {
   if (FReadOnly) return;
   switch (Byte) {
     case 8:
-      if (FSelected)
-        ClearSelection();
-      else
-        DeleteLeft();
+      DeleteLeft();  // the selection, or the character before the caret
       return;
     case 9:
       if (!(Shift & (ssShift | ssCtrl)) && FWantTabs) InsertTab();

@@ -136,6 +136,8 @@ void TEditor::SetTabSpaceCount(int Value) {
   if (Value % 2) --Value;
   if (FTabSpaceCount == Value) return;
   FTabSpaceCount = Value;
+  ForgetRowWidths();
+  UpdateScrollBars();
   Invalidate();
 }
 

@@ -107,11 +107,13 @@ void TEditorStrings::Put(int Index, const std::string& S) {
   TPendingUndo U(*E.FUndoObj);
   U->Row = Row;
   int OldCount = 0;
-  E.GetLineText(Row, -1, U->LastAttr, OldCount, U->Text);
+  std::string Before;
+  E.GetLineText(Row, -1, U->LastAttr, OldCount, Before);
   TStringList New;
   E.WrapText(PrepareLines(S), New);
   New.PutObject(New.Count() - 1, U->LastAttr);
   U->RowCount = New.Count();
+  KeepChange(*U, Before, New);
   E.ReplaceRows(U, Row, OldCount, New);
   if (FUpdating == 0) {
     if (New.Count() != OldCount) E.ScrollRowsBelow(Row + OldCount, New.Count() - OldCount);
@@ -174,6 +176,7 @@ int TEditorStrings::Add(const std::string& S) {
     New.PutObject(New.Count() - 1, EndAttr);
     U->RowCount += New.Count();
     for (int I = 0; I < New.Count(); ++I) Rows.AddObject(New.Ref(I), New.GetObject(I));
+    E.NoteRowWidths(New);
   } catch (...) {
     Rows.EndUpdate();
     throw;
@@ -216,6 +219,7 @@ void TEditorStrings::Clear() {
   TEditor& E = *FEditor;
   E.CancelSelection();
   E.FRows->Clear();
+  E.ForgetRowWidths();
   E.FUndoObj->Clear();
   E.SetCaretRow(0);
   E.SetCaretCol(0);

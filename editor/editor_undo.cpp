@@ -1,7 +1,10 @@
-// The undo recorder: row-level before-images, applied in either direction by one procedure.
+// The undo recorder: what each edit changed in its rows, applied in either direction by one
+// procedure.
 #include "editor/editor_undo.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "editor/editor.h"
 #include "editor/editor_paint_guards.h"
@@ -49,8 +52,44 @@ void TEditorUndoObj::DropNewest() {
   if (!FUndoList.empty()) FUndoList.pop_back();
 }
 
+void KeepChange(TUndoData& D, const std::string& Before, const TStringList& New) {
+  // the new text in pieces, without joining it: each row, then its line break
+  std::vector<std::string_view> Pieces;
+  Pieces.reserve(static_cast<size_t>(New.Count()) * 2);
+  size_t AfterLen = 0;
+  for (int I = 0; I < New.Count(); ++I) {
+    Pieces.emplace_back(New.Ref(I));
+    if (New.GetObject(I) == raHardBreak) Pieces.emplace_back("\r\n", 2);
+  }
+  for (std::string_view P : Pieces) AfterLen += P.size();
+  size_t Head = 0;
+  for (std::string_view P : Pieces) {
+    const size_t N = std::min(P.size(), Before.size() - Head);
+    const auto M = std::mismatch(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(N),
+                                 Before.begin() + static_cast<std::ptrdiff_t>(Head));
+    const size_t Same = static_cast<size_t>(M.first - P.begin());
+    Head += Same;
+    if (Same < P.size()) break;
+  }
+  // the shared end may not reach into the shared start of either text
+  const size_t MaxTail = std::min(Before.size(), AfterLen) - Head;
+  size_t Tail = 0;
+  for (auto It = Pieces.rbegin(); It != Pieces.rend() && Tail < MaxTail; ++It) {
+    const std::string_view P = *It;
+    size_t K = P.size();
+    while (K > 0 && Tail < MaxTail && P[K - 1] == Before[Before.size() - 1 - Tail]) {
+      --K;
+      ++Tail;
+    }
+    if (K > 0) break;
+  }
+  D.Offset = Head;
+  D.Length = AfterLen - Head - Tail;
+  D.Text = Before.substr(Head, Before.size() - Head - Tail);
+}
+
 namespace {
-// The rows a step's Text stands for: each line cut by the wrap rule, the last row given
+// The rows a step's text stands for: each line cut by the wrap rule, the last row given
 // LastAttr. A last row that is not raHardBreak is the piece after the last line break, even
 // when it is empty.
 void RowsOfStep(TEditor& E, const std::string& Text, int LastAttr, TStringList& L) {
@@ -78,13 +117,24 @@ void TEditorUndoObj::Apply(TUndoDataList& List, bool IsRedo) {
   Inverse->CaretRow = E.FCaretRow;
   Inverse->CaretCol = E.FCaretCol;
   Inverse->Row = Row;
+  // The rows' text now, and from it the text the step puts back; the inverse keeps the bytes
+  // the step takes out, at the same offset.
+  std::string Now;
   if (D.RowCount > 0) {
     int OldCount = 0;
-    E.GetLineText(Row, D.RowCount, Inverse->LastAttr, OldCount, Inverse->Text);
+    E.GetLineText(Row, D.RowCount, Inverse->LastAttr, OldCount, Now);
     Inverse->RowCount = OldCount;  // for now: the rows removed
   }
+  const size_t Off = std::min(D.Offset, Now.size());
+  const size_t Len = std::min(D.Length, Now.size() - Off);
+  std::string Back;
+  Back.reserve(Now.size() - Len + D.Text.size());
+  Back.append(Now, 0, Off).append(D.Text).append(Now, Off + Len, std::string::npos);
+  Inverse->Offset = Off;
+  Inverse->Length = D.Text.size();
+  Inverse->Text = Now.substr(Off, Len);
   TStringList L;
-  if (D.LastAttr != -1) RowsOfStep(E, D.Text, D.LastAttr, L);
+  if (D.LastAttr != -1) RowsOfStep(E, Back, D.LastAttr, L);
   TUndoDataList& Target = IsRedo ? FUndoList : FRedoList;
   Target.reserve(Target.size() + 1);
   const int CaretRow = D.CaretRow, CaretCol = D.CaretCol;
@@ -103,6 +153,7 @@ void TEditorUndoObj::Apply(TUndoDataList& List, bool IsRedo) {
     throw;
   }
   Inverse->RowCount = New;
+  E.NoteRowWidths(L);
   // Redo records its inverse as a new undo step that keeps the redo list.
   Target.push_back(std::move(Inverse));
   if (IsRedo && static_cast<int>(FUndoList.size()) > FMaxCount) DeleteUndoData(FUndoList, 0);

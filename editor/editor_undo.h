@@ -9,15 +9,27 @@
 
 class TEditor;
 
-// One step: at Row remove RowCount rows and put Text back (rows with LastAttr on the last).
+class TStringList;
+
+// One step: the RowCount rows at Row go, and the text they held, with the Length bytes from
+// Offset replaced by Text, comes back (cut into rows, LastAttr on the last). A step keeps only
+// what its edit changed, so a keystroke in a long line costs bytes, not the line; with Offset
+// 0 and Length npos, Text is the whole text put back.
 struct TUndoData {
   int CaretRow = 0;
   int CaretCol = 0;
   int Row = -1;
   int RowCount = 0;
   int LastAttr = -1;  // -1: no text to put back
+  size_t Offset = 0;
+  size_t Length = std::string::npos;
   std::string Text;
 };
+
+// Keeps in D the change from Before, the text of the rows an edit replaces, to the rows New
+// it writes (each followed by CR LF when it is raHardBreak): the bytes both share at the
+// start and at the end are left out.
+void KeepChange(TUndoData& D, const std::string& Before, const TStringList& New);
 
 // A list of steps that owns them, newest last.
 using TUndoDataList = std::vector<std::unique_ptr<TUndoData>>;
@@ -25,9 +37,9 @@ using TUndoDataList = std::vector<std::unique_ptr<TUndoData>>;
 void ClearUndoList(TUndoDataList& List);
 void DeleteUndoData(TUndoDataList& List, int Index);
 
-// The recorder. A step's Text holds its rows with CR LF after each raHardBreak row, so it ends
-// in a line break exactly when its last row is raHardBreak; that makes every step, an empty
-// last row included, rebuild the very rows it was taken from.
+// The recorder. The text of a step's rows has CR LF after each raHardBreak row, so it ends in a
+// line break exactly when its last row is raHardBreak; that makes every step, an empty last
+// row included, rebuild the very rows it was taken from.
 class TEditorUndoObj : public TObject {
  public:
   explicit TEditorUndoObj(TEditor* AEditor);
@@ -72,6 +84,7 @@ class TPendingUndo {
   TPendingUndo(const TPendingUndo&) = delete;
   TPendingUndo& operator=(const TPendingUndo&) = delete;
   TUndoData* operator->() const { return FData; }
+  TUndoData& operator*() const { return *FData; }
   void Keep() { FKept = true; }
 
  private:

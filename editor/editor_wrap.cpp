@@ -104,6 +104,7 @@ int TEditor::RewrapLine(int Row, int Extra) {
 void TEditor::RefillRows(const std::function<void(int E)>& Fill) {
   if (FRows->Count() == 0) return;
   if (FSelected) CancelSelection();
+  ForgetRowWidths();
   FLines->BeginUpdate();
   try {
     int E = GetRowAttr(FRows->Count() - 1);

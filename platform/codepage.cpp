@@ -6,8 +6,21 @@
 #include <array>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 namespace {
+
+// Unicode characters without a code of their own in CP932 and the code that stands for them.
+constexpr std::pair<int32_t, uint16_t> kBestFit[] = {
+    {0x301C, 0x8160},  // WAVE DASH: the full-width tilde
+    {0x2014, 0x815C},  // EM DASH: the horizontal bar
+    {0x2016, 0x8161},  // DOUBLE VERTICAL LINE: the parallel sign
+    {0x2212, 0x817C},  // MINUS SIGN: the full-width hyphen-minus
+    {0x00A2, 0x8191},  // CENT SIGN
+    {0x00A3, 0x8192},  // POUND SIGN
+    {0x00AC, 0x81CA},  // NOT SIGN
+    {0x00A5, 0x005C},  // YEN SIGN: the byte the yen key stands for
+};
 
 struct TCodeTables {
   std::array<int32_t, 65536> ToUnicode;  // index: byte or lead*256+trail; -1 unmapped
@@ -57,6 +70,10 @@ const TCodeTables& Tables() {
       int32_t U = Tab->ToUnicode[Code];
       if (U >= 0) Tab->FromUnicode.emplace(U, static_cast<uint16_t>(Code));
     }
+    // Characters CP932 holds under another code point, mapped one way as the desktop's own
+    // CP932 converter does: input methods on Linux give U+301C for the wave dash, the yen key
+    // gives U+00A5. Going out these codes keep their usual characters (0x8160 is U+FF5E).
+    for (const auto& [U, Code] : kBestFit) Tab->FromUnicode.emplace(U, Code);
     return Tab;
   }();
   return *T;

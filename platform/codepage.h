@@ -13,7 +13,9 @@ inline bool IsDBCSLeadByte(char B) { return IsDBCSLeadByte(static_cast<unsigned 
 // CP932 bytes to UTF-8. A byte sequence that has no Unicode meaning becomes '?'.
 std::string Cp932ToUtf8(const std::string& Bytes);
 
-// UTF-8 to CP932 bytes. A character CP932 cannot hold becomes '?'.
+// UTF-8 to CP932 bytes. A character CP932 holds under another code point (U+301C WAVE DASH,
+// U+2014, U+2016, U+2212, U+00A2, U+00A3, U+00AC, U+00A5) becomes that CP932 character; one
+// CP932 cannot hold at all becomes '?'.
 std::string Utf8ToCp932(const std::string& Utf8);
 
 // UTF-8 coming in from the desktop (clipboard, input method, key events) to CP932 bytes. A

@@ -1,9 +1,12 @@
 // libFuzzer target: a sequence of editing operations driven by the input, then every step
 // undone and redone; undo must retrace every state in reverse and redo must come back.
 //
-// Input: a settings byte (bit 0 wrapping, bits 1-2 the tab width, bit 3 disposing blanks), a
-// wrap-width byte, then one byte per operation: the low four bits choose it, the high four
-// bits pick its argument (a character, a text block, a row or a column).
+// Input: a settings byte (bit 0 wrapping, bits 1-2 the tab width, bit 3 disposing blanks, bit
+// 4 lines far wider than the window), a wrap-width byte, then one byte per operation: the low
+// four bits choose it, the high four bits pick its argument (a character, a text block, a row
+// or a column). Operation 15 makes a selection with Shift and the caret keys or the mouse,
+// often one that comes back to where it started: such a selection holds nothing and deleting
+// it must leave the text as it was.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -69,7 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   E.SetWordWrap(Data[0] & 1);
   E.SetDisposeBlank(Data[0] & 8);
   E.SetUndoListMax(100000);
-  E.Lines().SetTextStr("start " + kDB + "\r\n\tline two\r\n" + std::string(45, 'm'));
+  std::string Start = "start " + kDB + "\r\n\tline two\r\n" + std::string(45, 'm');
+  if (Data[0] & 16) Start = std::string(1500, 'L') + kDB + "\r\n" + Start + std::string(2200, 'n');
+  E.Lines().SetTextStr(Start);
   E.UndoObj().Clear();
 
   std::vector<std::string> States{E.Dump()};
@@ -94,11 +99,46 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         break;
       case 7:
         E.CancelSelection();
-        E.SetCaretCol(Arg * 5);
+        // the last argument goes to the end of the row, however wide
+        if (Arg == 15)
+          E.WMKeyDown(VK_END, 0, false);
+        else
+          E.SetCaretCol(Arg * 5);
         break;
+      case 15: {
+        const int StartRow = E.CaretRow(), StartCol = E.CaretCol();
+        const std::string Unchanged = E.Dump();
+        static const int Keys[] = {VK_RIGHT, VK_LEFT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_RIGHT,
+                                   VK_LEFT};
+        if (Arg < 8) {
+          const int Shift = ssShift | (Arg & 1 ? ssCtrl : 0);
+          const int Key = Keys[Arg];
+          E.WMKeyDown(Key, Shift, false);
+          const int Back = Key == VK_RIGHT ? VK_LEFT
+                           : Key == VK_LEFT ? VK_RIGHT
+                           : Key == VK_UP ? VK_DOWN
+                           : Key == VK_DOWN ? VK_UP
+                                            : Key;
+          E.WMKeyDown(Back, Shift, false);
+        } else {
+          const int Cw = E.CharWidth();
+          const int X = E.LeftMargin() + (E.CaretCol() - E.LeftCol()) * Cw + 1;
+          const int Y = E.TopMargin() + (E.CaretRow() - E.TopRow()) * E.RowPitch() + 1;
+          E.WMLButtonDown(X, Y, ssLeft, false);
+          E.WMMouseMove(X + (Arg - 11) * Cw, Y + (Arg & 1) * E.RowPitch(), ssLeft);
+          if (Arg & 2) E.WMMouseMove(X, Y, ssLeft);
+          E.WMLButtonUp(X, Y, 0);
+        }
+        const bool Back = E.CaretRow() == StartRow && E.CaretCol() == StartCol;
+        E.ClearSelection();
+        if (Back) Require(E.Dump() == Unchanged && E.UndoObj().UndoCount() == Before);
+        Note(Before);
+        Require(RowsSound(E));
+        continue;
+      }
       case 8: E.InsertTab(); break;
       default: {
-        // select from the caret to another place, delete it, perhaps put a block there
+        // 9 to 14: select from the caret to another place, delete it, perhaps put a block there
         E.StartSelecting();
         E.SetCaretRow(Arg % (E.RowCount() + 1));
         E.SetCaretCol((Op - 9) * 13);

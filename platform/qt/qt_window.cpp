@@ -27,6 +27,7 @@
 #include "platform/accessible_text.h"
 #include "platform/codepage.h"
 #include "platform/error_box.h"
+#include "platform/preedit_layout.h"
 #include "platform/qt/qt_accessible_text.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_font.h"
@@ -416,10 +417,13 @@ void TQtWindowBackend::DrawPreedit(QPainter& P) {
   // text, never holds it.
   const QRect Cell = ImeCellRect();
   const int N = static_cast<int>(FPreedit.size());
-  const QSize Size(std::max(1, N * FImeCellWidth), Cell.height() + 1);
+  // one pixel more on the right for the input method's cursor after the last character
+  const QSize Size(std::max(1, N * FImeCellWidth) + 1, Cell.height() + 1);
   const qreal Dpr = FImage.devicePixelRatio();
   QImage Strip((QSizeF(Size) * Dpr).toSize(), QImage::Format_RGB32);
   Strip.setDevicePixelRatio(Dpr);
+  // a cleared background: nothing of the text or its end mark shows through
+  Strip.fill(ToQColor(FControl->Color()));
   TQtCanvas C(Strip, nullptr);
   C.Font = FImeFont;
   C.Brush.Color = FControl->Color();
@@ -435,13 +439,22 @@ void TQtWindowBackend::DrawPreedit(QPainter& P) {
   }
   C.Pen.Color = FImeFont.Color();
   C.MoveTo(0, Cell.height());
-  C.LineTo(Size.width(), Cell.height());
+  C.LineTo(N * FImeCellWidth, Cell.height());
   if (FPreeditCursor >= 0) {
     C.MoveTo(FPreeditCursor * FImeCellWidth, 0);
     C.LineTo(FPreeditCursor * FImeCellWidth, Cell.height());
   }
+  // The strip goes where it stays whole in the window: at the caret, moved left, or on in
+  // the rows below.
   P.setClipRect(FClient);
-  P.drawImage(Cell.topLeft() + FClient.topLeft(), Strip);
+  for (const TPreeditPiece& Piece :
+       LayOutPreedit(FPreedit, Cell.left(), Cell.top(), FImeCellWidth, Size.height(),
+                     FClient.width(), FClient.height())) {
+    const int W = (Piece.To - Piece.From) * FImeCellWidth + (Piece.To == N ? 1 : 0);
+    const QRectF Source(QPointF(Piece.From * FImeCellWidth, 0) * Dpr, QSizeF(W, Size.height()) * Dpr);
+    P.drawImage(QRectF(QPointF(Piece.X, Piece.Y) + FClient.topLeft(), QSizeF(W, Size.height())),
+                Strip, Source);
+  }
 }
 
 QRect TQtWindowBackend::ImeCellRect() const {

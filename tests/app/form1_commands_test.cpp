@@ -8,15 +8,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTest>
 
 #include "app/edit_shortcuts.h"
 #include "app/editor_context_menu.h"
 #include "app/file_commands.h"
 #include "app/form1.h"
 #include "app/qt/wrapping_menu_bar.h"
+#include "app/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "page_store_test_support.h"
+#include "platform/clipboard.h"
 #include "platform/error_box.h"
 #include "qt_app.h"
 #include "scripted_dialogs.h"
@@ -184,6 +187,56 @@ TEST_F(Form1CommandsTest, MenuCommandsReachTheirHandlers) {
   Dialogs.FailBegin = true;
   Form->Print1->trigger();
   EXPECT_EQ(Errors, V{"no printer"});
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Z/Y/X/A/V belong to the editor: with the focus in the title list they leave the page
+// alone (the caret may be scrolled out of sight); in the editor they work.
+TEST_F(Form1CommandsTest, EditKeysActOnTheEditorOnlyWithTheFocusInIt) {
+  TForm1& F = *Form;
+  F.show();
+  F.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&F));
+  TEditor& Memo = *F.memo1;
+  Memo.Lines().SetText("hello\r\n");
+  Memo.SetCaretRow(0);
+  Memo.SetCaretCol(0);
+  Memo.InsertText("x");
+  ASSERT_EQ(Memo.Lines().Text(), "xhello\r\n");
+  Clipboard().SetText("P");
+
+  F.ListBox1->setFocus(Qt::OtherFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), F.ListBox1);
+  const struct {
+    const char* What;
+    int Key, Modifiers;
+  } Keys[] = {{"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+              {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+              {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+              {"Ctrl+X", Qt::Key_X, Qt::ControlModifier},
+              {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+              {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}};
+  for (const auto& K : Keys) {
+    QTest::keyClick(F.ListBox1, static_cast<Qt::Key>(K.Key),
+                    static_cast<Qt::KeyboardModifiers>(K.Modifiers));
+    EXPECT_EQ(Memo.Lines().Text(), "xhello\r\n") << K.What << " in the title list";
+    EXPECT_FALSE(Memo.Selected()) << K.What << " in the title list";
+    EXPECT_TRUE(Memo.CanUndo()) << K.What << " in the title list";
+  }
+
+  Memo.SetFocus();
+  QWidget* MemoWidget = QApplication::focusWidget();
+  ASSERT_NE(MemoWidget, nullptr);
+  ASSERT_NE(MemoWidget, F.ListBox1);
+  QTest::keyClick(MemoWidget, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Memo.Lines().Text(), "hello\r\n") << "Ctrl+Z in the editor";
+  QTest::keyClick(MemoWidget, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Memo.Lines().Text(), "Phello\r\n") << "Ctrl+V in the editor";
+  QTest::keyClick(MemoWidget, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(Memo.Selected()) << "Ctrl+A in the editor";
 }
 
 }  // namespace

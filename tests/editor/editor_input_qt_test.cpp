@@ -79,6 +79,55 @@ TEST_F(EditorInputQtTest, CompositionIsDrawnUnderlinedAtTheCaretAndNeverStored) 
   EXPECT_FALSE(E->CanUndo());
 }
 
+// A composition near the right edge is shown whole: moved left when it fits in the window,
+// continued on the next row when it is wider; over a cleared background, so the end mark
+// under it does not show through.
+TEST_F(EditorInputQtTest, CompositionAtTheRightEdgeStaysWhole) {
+  const int CW = E->CharWidth();
+  const QRgb Black = qRgb(0, 0, 0);
+  const QRect Client = Window->ClientArea();
+  // black pixels on the pixel row Y of the window, across the client area
+  auto Underlined = [&](const QImage& Shot, int Y) {
+    return CountOnRow(Shot, Client.left(), Y, Client.width(), Black);
+  };
+  const int Cols = E->ColsPerPage();
+  ASSERT_GT(Cols, 40);
+  struct Case {
+    const char* What;
+    int Chars;  // double-byte characters composed
+  } Cases[] = {{"ten characters five columns before the edge", 10},
+               {"wider than the window", Cols / 2 + 6}};
+  for (const Case& C : Cases) {
+    // blanks, composed on an empty row: the only ink is the composition's underline
+    E->Lines().SetText("\r\n");
+    E->SetCaretRow(0);
+    E->SetCaretCol(Cols - 5);
+    const QRect Cell = CaretCell();
+    QString Composed;
+    for (int I = 0; I < C.Chars; ++I) Composed += QString::fromUtf8("\u3000");
+    Compose(Composed);
+    const QImage Shot = Widget->grab().toImage();
+    int Drawn = 0;
+    for (int Y = Cell.top(); Y < Client.bottom(); ++Y) {
+      Drawn += Underlined(Shot, Y);
+    }
+    EXPECT_EQ(Drawn, C.Chars * 2 * CW) << C.What << ": every cell of it underlined";
+    Compose(QString());
+  }
+  // over the end mark: a composition of blanks leaves no ink of "[EOF]" in its cells
+  E->SetEofMark(true);
+  E->Lines().SetText("ab");
+  E->SetCaretCol(2);
+  const QRect Cell = CaretCell();
+  ASSERT_GT(Ink(Widget->grab().toImage(), QRect(Cell.left(), Cell.top(), 5 * CW, E->CharHeight())),
+            0)
+      << "the end mark is drawn";
+  Compose(QString::fromUtf8("\u3000\u3000\u3000"));
+  EXPECT_EQ(Ink(Widget->grab().toImage(), QRect(Cell.left(), Cell.top(), 6 * CW, E->CharHeight())),
+            0);
+  Compose(QString());
+}
+
 TEST_F(EditorInputQtTest, CompositionShowsThePartBeingConvertedAndItsCursor) {
   E->Lines().SetText("\r\n");
   const QRect Cell = CaretCell();

@@ -1,4 +1,5 @@
 // Random edit sequences: undoing everything retraces every state in reverse, redoing returns.
+// Selections are made by the caret keys and the mouse too, and with long lines unwrapped.
 #include <random>
 #include <vector>
 
@@ -12,6 +13,7 @@ struct RetraceConfig {
   int WrapByte;
   int TabSpaceCount;
   bool DisposeBlank;
+  bool LongLines;  // the text holds lines far wider than the window
 };
 
 class RetraceTest : public EditorTest, public ::testing::WithParamInterface<RetraceConfig> {
@@ -59,18 +61,60 @@ TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
     E.SetWordWrap(Cfg.Wrap);
     E.SetDisposeBlank(Cfg.DisposeBlank);
     E.SetUndoListMax(100000);
-    SetText(Seed % 3 == 0 ? "" : "start " + DB + "\r\n\tline two\r\n" + std::string(45, 'm'));
+    std::string Start = "start " + DB + "\r\n\tline two\r\n" + std::string(45, 'm');
+    if (Cfg.LongLines) Start = std::string(1500, 'L') + DB + "\r\n" + Start + std::string(2200, 'n');
+    SetText(Seed % 3 == 0 ? "" : Start);
     if (Seed % 2) E.Lines().Add("");  // some texts end without a line break
     E.UndoObj().Clear();
 
     std::vector<std::string> States{E.Dump()};
     for (int Step = 0; Step < 250; ++Step) {
       const int Before = E.UndoObj().UndoCount();
-      const int Op = Pick(14);
+      const int Op = Pick(17);
       if (Op == 12 && E.CanUndo()) {
         // an undo in between: the next edit starts from the state before
         E.Undo();
         States.pop_back();
+        ASSERT_EQ(E.Dump(), States.back()) << "seed " << Seed << " step " << Step;
+        continue;
+      }
+      if (Op >= 14) {
+        // A selection made with Shift and the caret keys or with the mouse; when it comes back
+        // to where it started it holds nothing and the text stays as it was.
+        const int StartRow = E.CaretRow(), StartCol = E.CaretCol();
+        const std::string Unchanged = E.Dump();
+        if (Op == 14) {
+          static const int Keys[] = {VK_RIGHT, VK_LEFT, VK_UP, VK_DOWN, VK_HOME, VK_END};
+          const int First = Keys[Pick(6)];
+          const int Shift = ssShift | (Pick(4) == 0 ? ssCtrl : 0);
+          E.WMKeyDown(First, Shift, false);
+          // often straight back again
+          const int Back = First == VK_RIGHT  ? VK_LEFT
+                           : First == VK_LEFT ? VK_RIGHT
+                           : First == VK_UP   ? VK_DOWN
+                           : First == VK_DOWN ? VK_UP
+                                              : Keys[Pick(6)];
+          if (Pick(3) != 0) E.WMKeyDown(Back, Shift, false);
+        } else {
+          // a drag from the caret's cell that may come back to it
+          const int Cw = E.CharWidth();
+          const int X = E.LeftMargin() + (E.CaretCol() - E.LeftCol()) * Cw + 1;
+          const int Y = E.TopMargin() + (E.CaretRow() - E.TopRow()) * E.RowPitch() + 1;
+          if (X > 0 && Y > 0 && E.CaretRow() - E.TopRow() < E.RowsPerPage()) {
+            E.WMLButtonDown(X, Y, ssLeft, false);
+            E.WMMouseMove(X + (Pick(5) - 2) * Cw, Y + (Pick(3) - 1) * E.RowPitch(), ssLeft);
+            if (Pick(3) != 0) E.WMMouseMove(X, Y, ssLeft);
+            E.WMLButtonUp(X, Y, 0);
+          }
+        }
+        const bool Back = E.CaretRow() == StartRow && E.CaretCol() == StartCol;
+        E.ClearSelection();
+        if (Back) {
+          ASSERT_EQ(E.Dump(), Unchanged) << "seed " << Seed << " step " << Step;
+          ASSERT_EQ(E.UndoObj().UndoCount(), Before) << "seed " << Seed << " step " << Step;
+        }
+        ASSERT_LE(E.UndoObj().UndoCount() - Before, 1);
+        if (E.UndoObj().UndoCount() > Before) States.push_back(E.Dump());
         ASSERT_EQ(E.Dump(), States.back()) << "seed " << Seed << " step " << Step;
         continue;
       }
@@ -97,7 +141,7 @@ TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
         // caret moves, also past the row end and onto the row after the end
         E.CancelSelection();
         E.SetCaretRow(Pick(E.RowCount() + 2));
-        E.SetCaretCol(Pick(Cfg.WrapByte + 12));
+        E.SetCaretCol(Cfg.LongLines && Pick(3) == 0 ? Pick(4000) : Pick(Cfg.WrapByte + 12));
       } else if (Op == 8) {
         E.InsertTab();
       } else {
@@ -144,10 +188,12 @@ TEST_P(RetraceTest, UndoAndRedoRetraceRandomEdits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, RetraceTest,
-                         ::testing::Values(RetraceConfig{false, 80, 8, true},
-                                           RetraceConfig{false, 80, 4, false},
-                                           RetraceConfig{true, 20, 4, false},
-                                           RetraceConfig{true, 23, 8, false},
-                                           RetraceConfig{true, 63, 8, false}));
+                         ::testing::Values(RetraceConfig{false, 80, 8, true, false},
+                                           RetraceConfig{false, 80, 4, false, false},
+                                           RetraceConfig{true, 20, 4, false, false},
+                                           RetraceConfig{true, 23, 8, false, false},
+                                           RetraceConfig{true, 63, 8, false, false},
+                                           RetraceConfig{false, 80, 8, false, true},
+                                           RetraceConfig{true, 63, 8, false, true}));
 
 }  // namespace
