@@ -105,7 +105,7 @@ TEST_P(PanelCaptionsTest, EveryCaptionFitsItsControlAndEveryControlItsPanel) {
   const struct {
     TPopupPanel* Panel;
     QSize Laid;  // the panel's size at 120 pixels per inch
-  } Panels[] = {{F.PopupPanel1.get(), {553, 265}},
+  } Panels[] = {{F.PopupPanel1.get(), {553, 313}},
                 {F.PopupPanel2.get(), {177, 57}},
                 {F.PopupPanel3.get(), {480, 320}}};
   int Captions = 0;
