@@ -43,6 +43,8 @@ restart
 import -window root "$out/e2e_page_store_kill.png"
 xdotool key alt+3
 wait_for 10 current_is "" || fail "the cleared page is still on disk: $(cat -A 'PRO[-1]')"
+# the title list has the keys after a start: Ctrl+Z is the editor's, so a click goes there first
+xdotool mousemove --window "$win" "$(px 5)" "$row0_y" click 1
 xdotool key ctrl+z
 wait_for 10 current_is "$typed" || fail "Ctrl+Z did not bring the page back: $(cat -A 'PRO[-1]')"
 kill_now

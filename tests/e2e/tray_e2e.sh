@@ -81,7 +81,13 @@ tray_menu() {
   xdotool key "$@"
   wait_for 10 no_menu || fail "the tray menu stayed open"
 }
-tray_click() { xdotool mousemove --window "$(icon_window)" 5 5 click 1; }
+# Two clicks closer than the double-click time (400 ms) are a double click, which the icon
+# leaves alone: each click here comes half a second after whatever came before, as a person's
+# separate clicks do.
+tray_click() {
+  sleep 0.5
+  xdotool mousemove --window "$(icon_window)" 5 5 click 1
+}
 close_button() {
   xdotool windowactivate --sync "$(main_window)" >/dev/null 2>&1 || true
   wait_for 10 main_active || fail "the window did not become active"
