@@ -103,10 +103,7 @@ const char* const kStateFileNames[] = {kCurrentPageFile, kIndexFile, kTitleFile}
 std::string TPageStore::StateFileBytes(TStateFile Which) const {
   if (Which == sfPage) return FEditor.Text();
   if (Which == sfTitles) return FTitles.GetTextStr();
-  std::vector<std::string> Lines;
-  Lines.reserve(static_cast<size_t>(FIndex.Count()));
-  for (int I = 0, N = FIndex.Count(); I < N; ++I) Lines.push_back(FIndex.Ref(I));
-  return RichTextFromLines(Lines);
+  return RichTextFromLines(FIndex);  // read in place: the index may hold 400,000 lines
 }
 
 bool TPageStore::Changed(TStateFile Which) const {
@@ -190,7 +187,8 @@ int TPageStore::FindTitleLine(const std::string& T, const std::string& PageFile)
       if (FIndex.Ref(I + 1) == PageFile && CompareTextCp932(FIndex.Ref(I), T) == 0) return I;
   int First = -1;
   for (int I = 0, N = FIndex.Count(); I < N; ++I) {
-    if (CompareTextCp932(FIndex.Ref(I), T) != 0) continue;
+    // lines of another length never compare equal: letter case is folded byte for byte
+    if (FIndex.Ref(I).size() != T.size() || CompareTextCp932(FIndex.Ref(I), T) != 0) continue;
     // a title that happens to equal some file name must still find its own record
     if (I > 0 && FIndex.Ref(I - 1) == kRecordMarker) return I;
     if (First < 0) First = I;
@@ -316,6 +314,7 @@ void TPageStore::CompactIndex(TStrings& Out) const {
     size_t Next = 0;           // the first record not yet written
   };
   std::unordered_map<std::string_view, TTitleRecords> Records;
+  Records.reserve(static_cast<size_t>(FTitles.Count()) + 1);  // one per title, as a rule
   for (int I = 0; I < N; ++I)
     if (FIndex.Ref(I) == kRecordMarker) Records[Line(I + 1)].Markers.push_back(I);
   for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
