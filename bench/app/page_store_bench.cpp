@@ -243,6 +243,9 @@ int main(int argc, char** argv) {
     std::remove("peer-page");
   });
   Report("page switch (store + take out)", Switch, "the file work alone (synced)", SwitchPeer);
+  // A switch writes the index twice (the page stored, then taken out), each time made anew.
+  const double Document = Best(5, [&] { RichTextFromLines(RichEdit1); });
+  std::printf("  the index document made once: %.2f ms (%zu bytes)\n", Document, IndexBytes.size());
   // Each run takes the best of its own, so the difference is the least the store adds to
   // the synced file work; the file work with nothing synced is beside it for scale.
   double Unsynced = Best(20, [&] {
