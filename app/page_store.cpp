@@ -322,14 +322,16 @@ void TPageStore::CompactIndex(TStrings& Out) const {
     if (It != Records.end()) ++It->second.Listed;
   }
 
-  std::vector<std::string> Lines;
+  // The lines written are views into the index (or the marker), so nothing is copied twice.
+  static const std::string kMarker = kRecordMarker;
+  std::vector<std::string_view> Lines;
   Lines.reserve(static_cast<size_t>(FIndex.Count() + FTitles.Count() + 1));
   auto Write = [&](int I) {
     Lines.push_back(Line(I + 1));
     Lines.push_back(Line(I + 2));
   };
   for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
-    Lines.emplace_back(kRecordMarker);
+    Lines.emplace_back(kMarker);
     auto It = Records.find(FTitles.Ref(T));
     if (It == Records.end()) continue;
     TTitleRecords& R = It->second;
@@ -346,15 +348,33 @@ void TPageStore::CompactIndex(TStrings& Out) const {
       continue;
     }
     for (size_t K = R.Next; K < R.Markers.size(); ++K) {
-      if (K > R.Next) Lines.emplace_back(kRecordMarker);
+      if (K > R.Next) Lines.emplace_back(kMarker);
       Write(R.Markers[K]);
     }
   }
-  Lines.emplace_back(kRecordMarker);
+  Lines.emplace_back(kMarker);
 
+  // Into a list of our own the lines go in place, with its room made once; were Out the index
+  // itself, the views would be cleared away under us, so they are copied out first.
+  auto* List = dynamic_cast<TStringList*>(&Out);
+  if (List && List->Sorted()) List = nullptr;  // a sorted list places each line itself
+  std::vector<std::string> Copies;
+  if (static_cast<const TStrings*>(&FIndex) == &Out) {
+    Copies.assign(Lines.begin(), Lines.end());
+    for (size_t K = 0; K < Lines.size(); ++K) Lines[K] = Copies[K];
+  }
   Out.BeginUpdate();
   Out.Clear();
-  for (auto& L : Lines) Out.Add(L);
+  if (List) {
+    List->AppendEmpty(static_cast<int>(Lines.size()));
+    std::string Text;  // one buffer for all: each line costs the list its own copy only
+    for (size_t K = 0; K < Lines.size(); ++K) {
+      Text.assign(Lines[K]);
+      List->Put(static_cast<int>(K), Text);
+    }
+  } else {
+    for (std::string_view L : Lines) Out.Add(std::string(L));
+  }
   Out.EndUpdate();
 }
 
