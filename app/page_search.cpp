@@ -233,7 +233,7 @@ struct TSearchRun {
   bool Fuzzy = false;
   bool HasCurrent = false;
   std::string Current, CurrentTitle;
-  std::unique_ptr<TLinesCopy> Titles, Index;
+  std::shared_ptr<const TLinesCopy> Titles, Index;  // shared with later runs while unchanged
   uint64_t Epoch = 0;
   std::shared_ptr<TPageTexts> Texts;
 };
@@ -387,8 +387,16 @@ std::shared_ptr<TSearchRun> TPageSearch::Snapshot(bool Fuzzy) {
     TStrings& Lines = FStore.Editor().Lines();
     Run->CurrentTitle = Lines.Count() > 0 ? Lines.Get(0) : std::string();
   }
-  Run->Titles = std::make_unique<TLinesCopy>(FStore.Titles());
-  Run->Index = std::make_unique<TLinesCopy>(FStore.Index());
+  if (!FTitlesCopy || FTitlesCopied != FStore.Titles().ChangeCount()) {
+    FTitlesCopy = std::make_shared<const TLinesCopy>(FStore.Titles());
+    FTitlesCopied = FStore.Titles().ChangeCount();
+  }
+  if (!FIndexCopy || FIndexCopied != FStore.Index().ChangeCount()) {
+    FIndexCopy = std::make_shared<const TLinesCopy>(FStore.Index());
+    FIndexCopied = FStore.Index().ChangeCount();
+  }
+  Run->Titles = FTitlesCopy;
+  Run->Index = FIndexCopy;
   Run->Epoch = FTexts->Epoch();
   Run->Texts = FTexts;
   return Run;

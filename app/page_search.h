@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,7 @@ std::string MarkedLine(const TSearchHit& Hit, int MaxBefore = 40, int MaxAfter =
 
 class TPageTexts;
 struct TSearchRun;
+struct TLinesCopy;
 
 class TPageSearch {
  public:
@@ -118,6 +120,10 @@ class TPageSearch {
     std::shared_ptr<TSearchRun> Run;
   };
   std::vector<TWorker> FWorkers;
+  // The lists as the last search copied them, with the change counts they had then: a search
+  // over unchanged lists shares those copies instead of copying 100,000 titles again.
+  std::shared_ptr<const TLinesCopy> FTitlesCopy, FIndexCopy;
+  uint64_t FTitlesCopied = 0, FIndexCopied = 0;
   std::vector<TSearchHit> FResults;
   std::string FErrorMessage;
   int FErrorPos = 0;

@@ -106,10 +106,7 @@ const char* const kStateFileNames[] = {kCurrentPageFile, kIndexFile, kTitleFile}
 std::string TPageStore::StateFileBytes(TStateFile Which) const {
   if (Which == sfPage) return FEditor.Text();
   if (Which == sfTitles) return FTitles.GetTextStr();
-  std::vector<std::string> Lines;
-  Lines.reserve(static_cast<size_t>(FIndex.Count()));
-  for (int I = 0, N = FIndex.Count(); I < N; ++I) Lines.push_back(FIndex.Ref(I));
-  return RichTextFromLines(Lines);
+  return RichTextFromLines(FIndex);  // read in place: the index may hold 400,000 lines
 }
 
 bool TPageStore::Changed(TStateFile Which) const {
@@ -208,7 +205,8 @@ int TPageStore::FindTitleLine(const std::string& T, const std::string& PageFile)
       if (FIndex.Ref(I + 1) == PageFile && CompareTextCp932(FIndex.Ref(I), T) == 0) return I;
   int First = -1;
   for (int I = 0, N = FIndex.Count(); I < N; ++I) {
-    if (CompareTextCp932(FIndex.Ref(I), T) != 0) continue;
+    // lines of another length never compare equal: letter case is folded byte for byte
+    if (FIndex.Ref(I).size() != T.size() || CompareTextCp932(FIndex.Ref(I), T) != 0) continue;
     // a title that happens to equal some file name must still find its own record
     if (I > 0 && FIndex.Ref(I - 1) == kRecordMarker) return I;
     if (First < 0) First = I;
@@ -335,6 +333,7 @@ void TPageStore::CompactIndex(TStrings& Out) const {
     size_t Next = 0;           // the first record not yet written
   };
   std::unordered_map<std::string_view, TTitleRecords> Records;
+  Records.reserve(static_cast<size_t>(FTitles.Count()) + 1);  // one per title, as a rule
   for (int I = 0; I < N; ++I)
     if (FIndex.Ref(I) == kRecordMarker) Records[Line(I + 1)].Markers.push_back(I);
   for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
@@ -342,14 +341,16 @@ void TPageStore::CompactIndex(TStrings& Out) const {
     if (It != Records.end()) ++It->second.Listed;
   }
 
-  std::vector<std::string> Lines;
+  // The lines written are views into the index (or the marker), so nothing is copied twice.
+  static const std::string kMarker = kRecordMarker;
+  std::vector<std::string_view> Lines;
   Lines.reserve(static_cast<size_t>(FIndex.Count() + FTitles.Count() + 1));
   auto Write = [&](int I) {
     Lines.push_back(Line(I + 1));
     Lines.push_back(Line(I + 2));
   };
   for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
-    Lines.emplace_back(kRecordMarker);
+    Lines.emplace_back(kMarker);
     auto It = Records.find(FTitles.Ref(T));
     if (It == Records.end()) continue;
     TTitleRecords& R = It->second;
@@ -366,15 +367,33 @@ void TPageStore::CompactIndex(TStrings& Out) const {
       continue;
     }
     for (size_t K = R.Next; K < R.Markers.size(); ++K) {
-      if (K > R.Next) Lines.emplace_back(kRecordMarker);
+      if (K > R.Next) Lines.emplace_back(kMarker);
       Write(R.Markers[K]);
     }
   }
-  Lines.emplace_back(kRecordMarker);
+  Lines.emplace_back(kMarker);
 
+  // Into a list of our own the lines go in place, with its room made once; were Out the index
+  // itself, the views would be cleared away under us, so they are copied out first.
+  auto* List = dynamic_cast<TStringList*>(&Out);
+  if (List && List->Sorted()) List = nullptr;  // a sorted list places each line itself
+  std::vector<std::string> Copies;
+  if (static_cast<const TStrings*>(&FIndex) == &Out) {
+    Copies.assign(Lines.begin(), Lines.end());
+    for (size_t K = 0; K < Lines.size(); ++K) Lines[K] = Copies[K];
+  }
   Out.BeginUpdate();
   Out.Clear();
-  for (auto& L : Lines) Out.Add(L);
+  if (List) {
+    List->AppendEmpty(static_cast<int>(Lines.size()));
+    std::string Text;  // one buffer for all: each line costs the list its own copy only
+    for (size_t K = 0; K < Lines.size(); ++K) {
+      Text.assign(Lines[K]);
+      List->Put(static_cast<int>(K), Text);
+    }
+  } else {
+    for (std::string_view L : Lines) Out.Add(std::string(L));
+  }
   Out.EndUpdate();
 }
 

@@ -29,6 +29,7 @@ int TTitleList::Add(const std::string& S) {
   auto It = std::upper_bound(FItems.begin(), FItems.end(), S, Less);
   int Index = static_cast<int>(It - FItems.begin());
   FItems.insert(It, S);
+  ++FChangeCount;
   if (FItemIndex >= Index) ++FItemIndex;
   if (FView) FView->ItemInserted(Index, S);
   return Index;
@@ -37,6 +38,7 @@ int TTitleList::Add(const std::string& S) {
 void TTitleList::Delete(int Index) {
   CheckIndex(Index);
   FItems.erase(FItems.begin() + Index);
+  ++FChangeCount;
   if (FItemIndex == Index)
     FItemIndex = -1;
   else if (FItemIndex > Index)
@@ -46,6 +48,7 @@ void TTitleList::Delete(int Index) {
 
 void TTitleList::Clear() {
   FItems.clear();
+  ++FChangeCount;
   FItemIndex = -1;
   if (FView) FView->ItemsReset();
 }
@@ -74,6 +77,7 @@ void TTitleList::SetTextStr(const std::string& S) {
   if (!std::is_sorted(Lines.begin(), Lines.end(), Less))
     std::stable_sort(Lines.begin(), Lines.end(), Less);
   FItems = std::move(Lines);
+  ++FChangeCount;
   FItemIndex = -1;
   if (FView) FView->ItemsReset();
 }

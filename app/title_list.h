@@ -45,10 +45,15 @@ class TTitleList : public TStrings {
 
   void SetView(TTitleListView* View) { FView = View; }
 
+  // Counts every change of the entries: a copy taken at one count is still true as long as
+  // the count stays.
+  uint64_t ChangeCount() const { return FChangeCount; }
+
  private:
   void CheckIndex(int Index) const;
 
   std::vector<std::string> FItems;
+  uint64_t FChangeCount = 0;
   int FItemIndex = -1;
   TTitleListView* FView = nullptr;
 };

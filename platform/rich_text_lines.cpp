@@ -71,21 +71,40 @@ struct TGroupState {
   int UnicodeSkip = 1;  // \ucN: fallback characters that follow a \uN
 };
 
-}  // namespace
+// A byte the document holds as it is: printable ASCII other than the three RTF specials. No
+// such byte is a lead byte, so a run of them is copied in one piece.
+bool IsPlainRichTextByte(unsigned char B) {
+  return B >= 0x20 && B < 0x7F && B != '\\' && B != '{' && B != '}';
+}
 
-std::string RichTextFromLines(const std::vector<std::string>& Lines) {
+// The document over Count lines that Line(I) gives: the output reserved once for the usual
+// case (every byte of a line escaped as two), plain runs appended at once.
+template <class TLineAt>
+std::string RichTextOf(size_t Count, TLineAt Line) {
+  size_t Bytes = 0;
+  for (size_t K = 0; K < Count; ++K) Bytes += Line(K).size();
   std::string Out =
       "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1041"
       "{\\fonttbl{\\f0\\fmodern\\fcharset128 MS Gothic;}}\r\n"
       "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
-  for (const auto& Line : Lines) {
-    const size_t N = Line.size();
+  Out.reserve(Out.size() + 2 * Bytes + 6 * Count + 3);
+  for (size_t K = 0; K < Count; ++K) {
+    const std::string& Text = Line(K);
+    const char* const P = Text.data();
+    const size_t N = Text.size();
     for (size_t I = 0; I < N; ++I) {
-      auto B = static_cast<unsigned char>(Line[I]);
+      size_t J = I;
+      while (J < N && IsPlainRichTextByte(static_cast<unsigned char>(P[J]))) ++J;
+      if (J > I) {
+        Out.append(P + I, J - I);
+        I = J;
+        if (I == N) break;
+      }
+      auto B = static_cast<unsigned char>(P[I]);
       if (IsDBCSLeadByte(B) && I + 1 < N) {
         // both bytes escaped: a trail byte may look like '\\', '{' or '}'
         AppendHexByte(Out, B);
-        AppendHexByte(Out, static_cast<unsigned char>(Line[++I]));
+        AppendHexByte(Out, static_cast<unsigned char>(P[++I]));
       } else if (B == '\t') {
         Out += "\\tab ";
       } else if (B == '\\' || B == '{' || B == '}') {
@@ -101,6 +120,17 @@ std::string RichTextFromLines(const std::vector<std::string>& Lines) {
   }
   Out += "}\r\n";
   return Out;
+}
+
+}  // namespace
+
+std::string RichTextFromLines(const std::vector<std::string>& Lines) {
+  return RichTextOf(Lines.size(), [&](size_t K) -> const std::string& { return Lines[K]; });
+}
+
+std::string RichTextFromLines(const TStringList& Lines) {
+  return RichTextOf(static_cast<size_t>(Lines.Count()),
+                    [&](size_t K) -> const std::string& { return Lines.Ref(static_cast<int>(K)); });
 }
 
 bool LooksLikeRichText(const std::string& Bytes) { return Bytes.compare(0, 5, "{\\rtf") == 0; }
@@ -272,8 +302,5 @@ void TRichTextLines::LoadFromFile(const std::string& FileName) {
 }
 
 void TRichTextLines::SaveToFile(const std::string& FileName) const {
-  std::vector<std::string> Lines;
-  Lines.reserve(static_cast<size_t>(Count()));
-  for (int I = 0, N = Count(); I < N; ++I) Lines.push_back(Ref(I));
-  WriteFileAtomic(FileName, RichTextFromLines(Lines));
+  WriteFileAtomic(FileName, RichTextFromLines(*this));
 }

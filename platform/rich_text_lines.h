@@ -9,6 +9,8 @@
 // The document for Lines: a small header with a Japanese font, then every line as one
 // paragraph, CP932 bytes escaped as \'hh so the file itself stays 7-bit.
 std::string RichTextFromLines(const std::vector<std::string>& Lines);
+// The same for the lines of a list, read in place.
+std::string RichTextFromLines(const TStringList& Lines);
 
 // True when Bytes open like a Rich Text Format document ("{\rtf").
 bool LooksLikeRichText(const std::string& Bytes);

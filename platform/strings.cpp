@@ -480,6 +480,7 @@ void TStringList::SetUpdateState(bool Updating) {
 }
 
 void TStringList::Changing() {
+  ++FChangeCount;
   if (UpdateCount() == 0 && OnChanging) OnChanging(this);
 }
 

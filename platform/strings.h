@@ -130,6 +130,10 @@ class TStringList : public TStrings {
   // Appends Count empty items at once (for loaders that fill them afterwards).
   void AppendEmpty(int N);
 
+  // Counts every change of the lines (also inside update brackets): a copy taken at one count
+  // is still true as long as the count stays.
+  uint64_t ChangeCount() const { return FChangeCount; }
+
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
 
@@ -148,6 +152,7 @@ class TStringList : public TStrings {
   void CheckIndex(int Index) const;
 
   std::vector<TItem> FItems;
+  uint64_t FChangeCount = 0;
   bool FSorted = false;
   TDuplicates FDuplicates = dupIgnore;
 };

@@ -1,11 +1,14 @@
-// Times the page store on 10,000 stored pages (an index of about 40,000 lines) and prints
-// each figure beside a peer measured in the same run.
+// Times the page store on 10,000 stored pages (an index of about 40,000 lines), or on the
+// page count given as the first argument (100000 makes about 500 MB of page files), and
+// prints each figure beside a peer measured in the same run.
 #include <unistd.h>
 
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -64,7 +67,19 @@ void Report(const char* What, double Ours, const char* PeerName, double Peer) {
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
-  const int Pages = 10000;
+  const int Pages = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+  // Past this the nested-loop compaction (titles x lines) would take hours; the plain copy
+  // of the index lines stands beside ours instead.
+  const bool NestedPeer = Pages <= 20000;
+  // A large store gets pages of about 5 KB, as a long-kept one has; the small one keeps
+  // its short pages so that its figures stay comparable with earlier runs.
+  const bool BigPages = Pages > 20000;
+  std::string Body = "some text of the page\r\n";
+  if (BigPages) {
+    std::string Line = "\x82\xb1\x82\xea\x82\xcd\x83\x79\x81\x5b\x83\x57 line of a kept page\r\n";
+    Body.clear();
+    while (Body.size() < 5000) Body += Line;
+  }
   char Tmpl[] = "/tmp/zorvane-benchXXXXXX";
   if (!mkdtemp(Tmpl)) return 1;
   const std::filesystem::path Dir = Tmpl, Old = std::filesystem::current_path();
@@ -90,14 +105,16 @@ int main(int argc, char** argv) {
       Index.Add(kDeletedMarker);
       Index.Add(kRecordMarker);
     }
-    WriteFileAtomic(File, Titles[static_cast<size_t>(I)] + "\r\nsome text of the page\r\n");
+    // Written plainly: syncing 100,000 files is the fixture's cost, not the store's.
+    std::ofstream(File, std::ios::binary) << Titles[static_cast<size_t>(I)] << "\r\n" << Body;
   }
   Index.SaveToFile(kIndexFile);
   TTitleList Sorted;
   for (auto& T : Titles) Sorted.Add(T);
   WriteFileAtomic(kTitleFile, Sorted.GetTextStr());
   WriteFileAtomic(kCurrentPageFile, "Current page\r\nwith two lines\r\n");
-  std::printf("%d pages, index of %d lines, PROXX %zu bytes\n", Pages, Index.Count(),
+  std::printf("%d pages of %zu bytes (%.0f MB), index of %d lines, PROXX %zu bytes\n", Pages,
+              Body.size() + 24, Pages * (Body.size() + 24) / 1e6, Index.Count(),
               static_cast<size_t>(std::filesystem::file_size(kIndexFile)));
 
   TEditor Memo;
@@ -152,14 +169,23 @@ int main(int argc, char** argv) {
   std::printf("  the first window's end, FormDestroy with compaction and writes: %.2f ms\n",
               Destroy);
 
-  // Exit: the compaction, ours against the nested loop it replaces (same output).
+  // Exit: the compaction, ours against the nested loop it replaces (same output), and
+  // against one plain pass copying the index lines into a list.
   double Compact = Best(5, [&] { Store.CompactIndex(RichEdit2); });
-  TStringList LiteralOut;
-  double Literal = Best(1, [&] { LiteralCompaction(RichEdit1, ListBox, LiteralOut); });
-  bool Same = LiteralOut.Text() == RichEdit2.Text();
-  Report("exit: index compaction", Compact, "nested loop over titles x lines", Literal);
-  std::printf("  compaction output identical to the nested loop: %s (%d lines)\n",
-              Same ? "yes" : "NO", RichEdit2.Count());
+  double CopyPeer = Best(5, [&] {
+    TStringList Copy;
+    for (int I = 0; I < RichEdit1.Count(); ++I) Copy.Add(RichEdit1.Ref(I));
+  });
+  Report("exit: index compaction", Compact, "one pass copying the index lines", CopyPeer);
+  bool Same = true;
+  if (NestedPeer) {
+    TStringList LiteralOut;
+    double Literal = Best(1, [&] { LiteralCompaction(RichEdit1, ListBox, LiteralOut); });
+    Same = LiteralOut.Text() == RichEdit2.Text();
+    Report("exit: index compaction", Compact, "nested loop over titles x lines", Literal);
+    std::printf("  compaction output identical to the nested loop: %s (%d lines)\n",
+                Same ? "yes" : "NO", RichEdit2.Count());
+  }
   // The same with every title stored twice (pages stored within one second share their
   // automatic title): each record is written once, so the output differs from the loop's,
   // which writes a title's records again for every entry.
@@ -177,10 +203,17 @@ int main(int argc, char** argv) {
       TwiceIndex.Add(kRecordMarker);
     }
     double Ours = Best(5, [&] { TwiceStore.CompactIndex(TwiceOut); });
-    TStringList LoopOut;
-    double Loop = Best(1, [&] { LiteralCompaction(TwiceIndex, Twice, LoopOut); });
-    Report("exit: compaction, titles twice", Ours, "nested loop over titles x lines", Loop);
-    std::printf("  %d lines (the loop writes %d)\n", TwiceOut.Count(), LoopOut.Count());
+    double Copy = Best(5, [&] {
+      TStringList C;
+      for (int I = 0; I < TwiceIndex.Count(); ++I) C.Add(TwiceIndex.Ref(I));
+    });
+    Report("exit: compaction, titles twice", Ours, "one pass copying the index lines", Copy);
+    if (NestedPeer) {
+      TStringList LoopOut;
+      double Loop = Best(1, [&] { LiteralCompaction(TwiceIndex, Twice, LoopOut); });
+      Report("exit: compaction, titles twice", Ours, "nested loop over titles x lines", Loop);
+      std::printf("  %d lines (the loop writes %d)\n", TwiceOut.Count(), LoopOut.Count());
+    }
   }
   double Save = Best(3, [&] { RichEdit2.SaveToFile(kIndexFile); });
   std::printf("  writing the compacted PROXX: %.2f ms\n", Save);
@@ -210,6 +243,23 @@ int main(int argc, char** argv) {
     std::remove("peer-page");
   });
   Report("page switch (store + take out)", Switch, "the file work alone (synced)", SwitchPeer);
+  // A switch writes the index twice (the page stored, then taken out), each time made anew.
+  const double Document = Best(5, [&] { RichTextFromLines(RichEdit1); });
+  std::printf("  the index document made once: %.2f ms (%zu bytes)\n", Document, IndexBytes.size());
+  // Each run takes the best of its own, so the difference is the least the store adds to
+  // the synced file work; the file work with nothing synced is beside it for scale.
+  double Unsynced = Best(20, [&] {
+    std::ofstream("peer-page", std::ios::binary) << "Current page\r\nwith two lines\r\n";
+    std::ofstream("peer-index", std::ios::binary) << IndexBytes;
+    std::ofstream("peer-titles", std::ios::binary) << TitleBytes;
+    std::string B = ReadFileBytes("qe1500");
+    std::ofstream("peer-current", std::ios::binary) << B;
+    std::ofstream("peer-index", std::ios::binary) << IndexBytes;
+    std::ofstream("peer-titles", std::ios::binary) << TitleBytes;
+    std::remove("peer-page");
+  });
+  std::printf("  switch beyond the synced file work: %.2f ms (the same writes unsynced: %.2f ms)\n",
+              Switch - SwitchPeer, Unsynced);
   (void)Switches;
 
   std::filesystem::current_path(Old);

@@ -205,6 +205,29 @@ int main(int argc, char** argv) {
     std::printf("  of which the matcher alone: %.2f ms (%d pages)\n", Engine, Found);
   }
 
+  // What starting a query costs the window beside the lists' copy: the fuzzy pattern compiled
+  // (each typed query anew), and the copy of both lists made in one pass.
+  {
+    const std::vector<std::string> Typed = {Utf8ToCp932("カ"), Utf8ToCp932("カメ"), Word};
+    double Compile = 0;
+    for (const std::string& Q : Typed)
+      Compile += Best(3, [&] {
+        TAWKStr M;
+        M.SetUseFuzzyCharDic(true);
+        M.SetRegExp(QuoteMeta(Q));
+      });
+    const double Copy = Best(3, [&] {
+      std::string Bytes;
+      std::vector<size_t> Ends;
+      for (int I = 0; I < ListBox.Count(); ++I) Bytes += ListBox.Ref(I), Ends.push_back(Bytes.size());
+      for (int I = 0; I < RichEdit1.Count(); ++I)
+        Bytes += RichEdit1.Ref(I), Ends.push_back(Bytes.size());
+    });
+    std::printf("  starting a fuzzy query: the pattern compiled %.2f ms on average, both lists "
+                "copied into one block %.2f ms\n",
+                Compile / static_cast<double>(Typed.size()), Copy);
+  }
+
   // The window's view: a timer ticking every 2 ms in an event loop, queries typed 150 ms
   // apart (each starting a search and giving up the one before), the last one left to finish.
   {
@@ -241,11 +264,15 @@ int main(int argc, char** argv) {
     };
     for (size_t K = 0; K < Typed.size(); ++K)
       QTimer::singleShot(static_cast<int>(150 * K), &App, [&, K] {
+        // the first query comes after a change of the index (a line put back as it was), so
+        // it copies the lists; the next ones find them unchanged and share that copy
+        if (K == 0) RichEdit1.Put(0, std::string(RichEdit1.Ref(0)));
         const auto Before = bench::Clock::now();
         if (K == 0) T0 = Before;
         Search.Start(Typed[K], true, false);
-        std::printf("  query %zu started in %.2f ms on the window's thread\n", K + 1,
-                    bench::Ms(bench::Clock::now() - Before));
+        std::printf("  query %zu started in %.2f ms on the window's thread%s\n", K + 1,
+                    bench::Ms(bench::Clock::now() - Before),
+                    K == 0 ? " (lists changed: copied)" : " (lists unchanged: shared)");
       });
     Tick.start();
     App.exec();

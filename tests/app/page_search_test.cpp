@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 
 #include "page_store_test_support.h"
@@ -170,6 +171,41 @@ TEST_F(PageSearchTest, TextsStayInMemoryAndFollowTheStore) {
   EXPECT_EQ(Search->CachedPages(), 3u) << "Alpha, Charlie and Delta; Bravo's file is gone";
   FileCalls().Open = Saved;
   EXPECT_EQ(Opens, 1) << "only the store's own read of Bravo's file";
+  (void)B;
+}
+
+TEST_F(PageSearchTest, ListsChangedBetweenSearchesAreSearchedAsTheyAreNow) {
+  // A search shares the copies of the lists the one before made while they stay unchanged;
+  // each change below, made to the lists themselves, must be seen by the next search.
+  StoreNew("Alpha\r\nkiwi\r\n", 100);
+  const std::string B = StoreNew("Bravo\r\nkiwi\r\n", 200);
+  ASSERT_TRUE(Search->Find("kiwi", false, false));
+  EXPECT_EQ(Found(), (std::vector<std::string>{"Alpha", "Bravo"}));
+  const int BravoLine = Index.IndexOf("Bravo");
+  ASSERT_GE(BravoLine, 0);
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    std::vector<std::string> Expected;
+  } Steps[] = {
+      {"title taken off", [&] { Titles.Delete(Titles.IndexOf("Alpha")); }, {"Bravo"}},
+      {"title listed again", [&] { Titles.Add("Alpha"); }, {"Alpha", "Bravo"}},
+      {"record's title changed", [&] { Index.Put(BravoLine, "Brav0"); }, {"Alpha"}},
+      {"changed back inside an update bracket",
+       [&] {
+         Index.BeginUpdate();
+         Index.Put(BravoLine, "Bravo");
+         Index.EndUpdate();
+       },
+       {"Alpha", "Bravo"}},
+      {"title list read again", [&] { Titles.SetTextStr("Bravo\r\n"); }, {"Bravo"}},
+      {"index emptied", [&] { Index.Clear(); }, {}},
+  };
+  for (const auto& Step : Steps) {
+    Step.Change();
+    ASSERT_TRUE(Search->Find("kiwi", false, false));
+    EXPECT_EQ(Found(), Step.Expected) << Step.What;
+  }
   (void)B;
 }
 

@@ -33,6 +33,27 @@ TEST(RichTextLines, RoundTripsAwkwardLines) {
   }
 }
 
+TEST(RichTextLines, WritesEachByteItsOneWay) {
+  // Plain runs are copied in one piece; everything else is escaped one byte or character at a
+  // time, and a list is written exactly as the same lines in a vector are.
+  const Lines L = {"ab{c}\\d e", "\t", "\x82\xA0\x5C", "x\x81", "\x7F\x01~", ""};
+  const std::string Expected =
+      "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1041"
+      "{\\fonttbl{\\f0\\fmodern\\fcharset128 MS Gothic;}}\r\n"
+      "\\viewkind4\\uc1\\pard\\f0\\fs20 "
+      "ab\\{c\\}\\\\d e\\par\r\n"
+      "\\tab \\par\r\n"
+      "\\'82\\'a0\\\\\\par\r\n"
+      "x\\'81\\par\r\n"
+      "\\'7f\\'01~\\par\r\n"
+      "\\par\r\n"
+      "}\r\n";
+  EXPECT_EQ(RichTextFromLines(L), Expected);
+  TStringList List;
+  for (const std::string& S : L) List.Add(S);
+  EXPECT_EQ(RichTextFromLines(List), Expected);
+}
+
 struct TReadCase {
   const char* Name;
   std::string Doc;
