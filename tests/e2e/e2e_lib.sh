@@ -32,11 +32,23 @@ wait_for() {
 
 # Xvfb picks a free display number itself and tells it through a file descriptor; openbox
 # gives windows focus and activation as a desktop does.
+# Servers started at the same moment by tests side by side can trip over each other's
+# socket, so the display must answer before it is used; a server whose display never answers
+# is replaced.
 e2e_start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-  pids+=($!)
-  wait_for 20 test -s "$tmp/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(head -1 "$tmp/display")"
+  local attempt xvfb
+  for attempt in 1 2 3; do
+    : >"$tmp/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids+=($xvfb)
+    wait_for 20 test -s "$tmp/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(head -1 "$tmp/display")"
+    wait_for 10 sh -c 'xprop -root >/dev/null 2>&1' && break
+    echo "display $DISPLAY does not answer (attempt $attempt): a new server" >&2
+    kill "$xvfb" 2>/dev/null || true
+    [ "$attempt" -lt 3 ] || fail "no display answered"
+  done
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   export XDG_RUNTIME_DIR="$tmp/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
