@@ -15,24 +15,6 @@
 
 namespace {
 
-// A title as the store compares titles: ASCII letters folded, trail bytes left alone (the
-// order of CompareTextCp932).
-std::string FoldedTitle(std::string_view T) {
-  std::string F(T);
-  for (size_t I = 0; I < F.size(); ++I) {
-    if (IsDBCSLeadByte(F[I])) {
-      ++I;
-      continue;
-    }
-    if (F[I] >= 'A' && F[I] <= 'Z') F[I] = static_cast<char>(F[I] + 32);
-  }
-  return F;
-}
-
-}  // namespace
-
-namespace {
-
 // Both lists as plain sequences of lines: the store's own, or copies a worker holds.
 template <class TTitles, class TIndex>
 std::vector<TStoredPage> StoredPagesOf(const TTitles& Titles, const TIndex& Index) {

@@ -447,24 +447,6 @@ void TPageStore::CheckMayStore() const {
   if (!MayStore()) throw EFileError(std::string(kMsgPagesHeld) + ": " + FHeld);
 }
 
-namespace {
-
-// A title as the title list compares titles (CompareTextCp932): ASCII letters folded, the
-// trail bytes of double-byte characters left alone.
-std::string FoldedTitle(const std::string& T) {
-  std::string F(T);
-  for (size_t I = 0; I < F.size(); ++I) {
-    if (IsDBCSLeadByte(F[I])) {
-      ++I;
-      continue;
-    }
-    if (F[I] >= 'A' && F[I] <= 'Z') F[I] = static_cast<char>(F[I] + 32);
-  }
-  return F;
-}
-
-}  // namespace
-
 void TPageStore::ListUnlistedRecords() {
   // One folded key per title, so the start stays linear in the sizes of both lists; the page
   // files are looked at only for a title with more records than entries.

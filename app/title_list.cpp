@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "platform/exception.h"
 #include "platform/locale_text.h"
 
@@ -87,4 +88,16 @@ void TTitleList::SetItemIndex(int Index) {
   if (Index == FItemIndex) return;
   FItemIndex = Index;
   if (FView) FView->ItemIndexChanged(Index);
+}
+
+std::string FoldedTitle(std::string_view Title) {
+  std::string F(Title);
+  for (size_t I = 0; I < F.size(); ++I) {
+    if (IsDBCSLeadByte(F[I])) {
+      ++I;
+      continue;
+    }
+    if (F[I] >= 'A' && F[I] <= 'Z') F[I] = static_cast<char>(F[I] + 32);
+  }
+  return F;
 }

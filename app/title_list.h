@@ -2,9 +2,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/strings.h"
+
+// A title as the title list compares titles (CompareTextCp932): ASCII letters folded, the
+// trail bytes of double-byte characters left alone. Two titles the list takes for the same
+// have the same key.
+std::string FoldedTitle(std::string_view Title);
 
 // What shows the title list (the list box on the window); told of every change so it can
 // follow along without rebuilding itself.
