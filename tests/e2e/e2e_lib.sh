@@ -116,3 +116,20 @@ e2e_type() {
   done
   xdotool type --delay "${2:-60}" "$1"
 }
+
+# e2e_watch_on: switches the clipboard watch on through its panel (menu access key "-", the
+# check box "する" at 32,24 of the 177-pixel-wide panel); the panel closes once the main
+# window $win is active again
+e2e_watch_on() {
+  local panel
+  _panels() { xdotool search --onlyvisible --class zorvane 2>/dev/null | grep -vx "$win" || true; }
+  _panel_up() { [ -n "$(_panels)" ]; }
+  _panel_gone() { [ -z "$(_panels)" ]; }
+  xdotool key alt+minus
+  wait_for 10 _panel_up || fail "the watch panel did not pop up"
+  panel="$(_panels | head -1)"
+  eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/P/')"
+  xdotool mousemove --window "$panel" $((40 * PWIDTH / 177)) $((40 * PWIDTH / 177)) click 1
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  wait_for 10 _panel_gone || fail "the watch panel stayed up"
+}

@@ -32,15 +32,8 @@ others_count() { others | grep -c . || true; }
 has_other() { [ -n "$(others)" ]; }
 no_other() { [ -z "$(others)" ]; }
 
-# ---- the watch on: its panel from the menu, the check box "する" at 32,24 of 177 pixels ----
-xdotool key alt+minus
-wait_for 10 has_other || fail "the watch panel did not pop up"
-panel="$(others | head -1)"
-eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/P/')"
-xdotool mousemove --window "$panel" $((40 * PWIDTH / 177)) $((40 * PWIDTH / 177)) click 1
-# the panel closes when the main window is activated again
-xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-wait_for 10 no_other || fail "the watch panel stayed up"
+# ---- the watch on, through its panel ----
+e2e_watch_on
 copy "watch is on"
 wait_for 10 current_is "watch is on" || fail "the watch did not come on"
 

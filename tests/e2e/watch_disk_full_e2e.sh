@@ -41,13 +41,7 @@ no_other() { [ -z "$(others)" ]; }
 titles() { tr -d '\r' <PROZZ 2>/dev/null; }
 
 # ---- the watch on ----
-xdotool key alt+minus
-wait_for 10 has_other || fail "the watch panel did not pop up"
-panel="$(others | head -1)"
-eval "$(xdotool getwindowgeometry --shell "$panel" | sed 's/^/P/')"
-xdotool mousemove --window "$panel" $((40 * PWIDTH / 177)) $((40 * PWIDTH / 177)) click 1
-xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-wait_for 10 no_other || fail "the watch panel stayed up"
+e2e_watch_on
 
 # ---- a 150 KB copy fits once, as the current page ----
 {
