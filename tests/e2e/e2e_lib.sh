@@ -31,31 +31,38 @@ wait_for() {
 }
 
 # Xvfb picks a free display number itself and tells it through a file descriptor; openbox
-# gives windows focus and activation as a desktop does.
-# Servers started at the same moment by tests side by side can trip over each other's
-# socket, so the display must answer before it is used; a server whose display never answers
-# is replaced.
+# gives windows focus and activation as a desktop does. Two servers choosing a number at the
+# same moment can take each other's socket, so tests side by side start their displays one
+# at a time (a lock in /tmp, closed for every program started), and the display and its
+# window manager must answer before the display is used; one that never answers is replaced.
 e2e_start_display() {
-  local attempt xvfb
+  local attempt xvfb wm lock
+  exec {lock}>>/tmp/zorvane-e2e-display.lock
+  flock "$lock"
   for attempt in 1 2 3; do
     : >"$tmp/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" {lock}>&- \
+      >"$tmp/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=($xvfb)
     wait_for 20 test -s "$tmp/display" || fail "Xvfb did not start"
     export DISPLAY=":$(head -1 "$tmp/display")"
-    wait_for 10 sh -c 'xprop -root >/dev/null 2>&1' && break
-    echo "display $DISPLAY does not answer (attempt $attempt): a new server" >&2
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+    export XDG_RUNTIME_DIR="$tmp/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    if wait_for 10 sh -c 'xprop -root >/dev/null 2>&1'; then
+      openbox {lock}>&- >"$tmp/openbox.log" 2>&1 &
+      wm=$!
+      pids+=($wm)
+      wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' &&
+        break
+      kill "$wm" 2>/dev/null || true
+    fi
+    echo "display $DISPLAY or its window manager does not answer (attempt $attempt)" >&2
     kill "$xvfb" 2>/dev/null || true
-    [ "$attempt" -lt 3 ] || fail "no display answered"
+    [ "$attempt" -lt 3 ] || fail "openbox did not start"
   done
-  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-  export XDG_RUNTIME_DIR="$tmp/runtime"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
-  openbox >"$tmp/openbox.log" 2>&1 &
-  pids+=($!)
-  wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start"
+  exec {lock}>&-
 }
 
 # e2e_find_window: sets $win to the visible Zorvane main window and activates it
