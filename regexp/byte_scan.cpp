@@ -50,6 +50,18 @@ bool HasAvx2() {
 
 inline int LowestBit(uint32_t M) { return __builtin_ctz(M); }
 
+// The first of the block's candidates (bits of Mask, counted from J) where the whole needle
+// stands.
+inline const unsigned char* MarkedMatch(uint32_t Mask, const unsigned char* P, size_t J, size_t N,
+                                        const std::string& Needle) {
+  const size_t M = Needle.size();
+  for (; Mask; Mask &= Mask - 1) {
+    const size_t At = J + static_cast<size_t>(LowestBit(Mask));
+    if (At + M <= N && std::memcmp(P + At, Needle.data(), M) == 0) return P + At;
+  }
+  return nullptr;
+}
+
 const unsigned char* LiteralTail(const unsigned char* P, size_t From, size_t N,
                                  const std::string& Needle, size_t I1, size_t I2) {
   const size_t M = Needle.size();
@@ -64,7 +76,6 @@ const unsigned char* LiteralTail(const unsigned char* P, size_t From, size_t N,
 __attribute__((target("avx2"))) const unsigned char* LiteralAvx2(const unsigned char* P, size_t N,
                                                                  const std::string& Needle,
                                                                  size_t I1, size_t I2) {
-  const size_t M = Needle.size();
   const __m256i B1 = _mm256_set1_epi8(Needle[I1]), B2 = _mm256_set1_epi8(Needle[I2]);
   size_t J = 0;
   // both loads stay inside the text: J + I2 + 32 <= N
@@ -73,11 +84,7 @@ __attribute__((target("avx2"))) const unsigned char* LiteralAvx2(const unsigned 
     const __m256i V2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + I2));
     auto Mask = static_cast<uint32_t>(_mm256_movemask_epi8(
         _mm256_and_si256(_mm256_cmpeq_epi8(V1, B1), _mm256_cmpeq_epi8(V2, B2))));
-    while (Mask) {
-      const size_t At = J + static_cast<size_t>(LowestBit(Mask));
-      if (At + M <= N && std::memcmp(P + At, Needle.data(), M) == 0) return P + At;
-      Mask &= Mask - 1;
-    }
+    if (const unsigned char* Found = MarkedMatch(Mask, P, J, N, Needle)) return Found;
   }
   return LiteralTail(P, J, N, Needle, I1, I2);
 }
@@ -86,7 +93,6 @@ __attribute__((target("avx2"))) const unsigned char* LiteralAvx2(const unsigned 
 #if defined(__SSE2__)
 const unsigned char* LiteralSse2(const unsigned char* P, size_t N, const std::string& Needle,
                                  size_t I1, size_t I2) {
-  const size_t M = Needle.size();
   const __m128i B1 = _mm_set1_epi8(Needle[I1]), B2 = _mm_set1_epi8(Needle[I2]);
   size_t J = 0;
   for (; J + I2 + 16 <= N; J += 16) {
@@ -94,11 +100,7 @@ const unsigned char* LiteralSse2(const unsigned char* P, size_t N, const std::st
     const __m128i V2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + J + I2));
     auto Mask = static_cast<uint32_t>(
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(V1, B1), _mm_cmpeq_epi8(V2, B2))));
-    while (Mask) {
-      const size_t At = J + static_cast<size_t>(LowestBit(Mask));
-      if (At + M <= N && std::memcmp(P + At, Needle.data(), M) == 0) return P + At;
-      Mask &= Mask - 1;
-    }
+    if (const unsigned char* Found = MarkedMatch(Mask, P, J, N, Needle)) return Found;
   }
   return LiteralTail(P, J, N, Needle, I1, I2);
 }
