@@ -103,24 +103,32 @@ const char* const kStateFileNames[] = {kCurrentPageFile, kIndexFile, kTitleFile}
 
 }  // namespace
 
-std::string TPageStore::StateFileBytes(TStateFile Which) const {
-  if (Which == sfPage) return FEditor.Text();
-  if (Which == sfTitles) return FTitles.GetTextStr();
-  return RichTextFromLines(FIndex);  // read in place: the index may hold 400,000 lines
+uint64_t TPageStore::ListChangeCount(TStateFile Which) const {
+  return Which == sfIndex ? FIndex.ChangeCount() : FTitles.ChangeCount();
 }
 
 bool TPageStore::Changed(TStateFile Which) const {
-  return !FOnDisk[Which] || *FOnDisk[Which] != StateFileBytes(Which);
+  // The lists are compared by their change counts: the index may hold 400,000 lines, and a
+  // count that moved without the bytes changing costs one write too many, never one too few.
+  if (Which == sfPage) return !FPageOnDisk || *FPageOnDisk != FEditor.Text();
+  return !FListOnDisk[Which] || *FListOnDisk[Which] != ListChangeCount(Which);
 }
 
 void TPageStore::SaveStateFile(TStateFile Which, bool Always) {
   const char* Name = kStateFileNames[Which];
   if (!MayReplace(Name)) return;
-  std::string Bytes = StateFileBytes(Which);
-  if (!Always && FOnDisk[Which] && *FOnDisk[Which] == Bytes) return;
-  FOnDisk[Which].reset();  // a failed write may have left either version
-  WriteFileAtomic(Name, Bytes);
-  FOnDisk[Which] = std::move(Bytes);
+  if (!Always && !Changed(Which)) return;
+  // a failed write may have left either version
+  if (Which == sfPage) {
+    FPageOnDisk.reset();
+    std::string Bytes = FEditor.Text();
+    WriteFileAtomic(Name, Bytes);
+    FPageOnDisk = std::move(Bytes);
+  } else {
+    FListOnDisk[Which].reset();
+    WriteFileAtomic(Name, Which == sfIndex ? FIndex.Document() : FTitles.GetTextStr());
+    FListOnDisk[Which] = ListChangeCount(Which);
+  }
 }
 
 void TPageStore::TakeIntoEditor(const std::string& Bytes) {
@@ -199,14 +207,41 @@ void TPageStore::Button1Click() {
   SaveChanges();
 }
 
+namespace {
+
+// Every ASCII letter of S lower-cased, trail bytes included: a line that differs from T in
+// these bytes cannot equal T ignoring letter case, which tells most index lines apart without
+// comparing them the list's way.
+std::string EveryLetterFolded(std::string_view S) {
+  std::string F(S);
+  for (char& C : F)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C + 32);
+  return F;
+}
+
+bool MayEqualIgnoringCase(const std::string& Line, const std::string& Folded) {
+  if (Line.size() != Folded.size()) return false;
+  for (size_t I = 0; I < Folded.size(); ++I) {
+    char C = Line[I];
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C + 32);
+    if (C != Folded[I]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int TPageStore::FindTitleLine(const std::string& T, const std::string& PageFile) const {
+  const std::string Folded = EveryLetterFolded(T);
+  auto Equal = [&](const std::string& Line) {
+    return MayEqualIgnoringCase(Line, Folded) && CompareTextCp932(Line, T) == 0;
+  };
   if (!PageFile.empty())
     for (int I = 0, N = FIndex.Count(); I + 1 < N; ++I)
-      if (FIndex.Ref(I + 1) == PageFile && CompareTextCp932(FIndex.Ref(I), T) == 0) return I;
+      if (FIndex.Ref(I + 1) == PageFile && Equal(FIndex.Ref(I))) return I;
   int First = -1;
   for (int I = 0, N = FIndex.Count(); I < N; ++I) {
-    // lines of another length never compare equal: letter case is folded byte for byte
-    if (FIndex.Ref(I).size() != T.size() || CompareTextCp932(FIndex.Ref(I), T) != 0) continue;
+    if (!Equal(FIndex.Ref(I))) continue;
     // a title that happens to equal some file name must still find its own record
     if (I > 0 && FIndex.Ref(I - 1) == kRecordMarker) return I;
     if (First < 0) First = I;
@@ -399,7 +434,8 @@ void TPageStore::CompactIndex(TStrings& Out) const {
 
 void TPageStore::ReadStateFiles() {
   FUnreadable.clear();
-  for (auto& D : FOnDisk) D.reset();
+  FPageOnDisk.reset();
+  for (auto& D : FListOnDisk) D.reset();
   std::string Unreadable;
   // What a file was read as counts as on disk: reading it again gives the same, so it need
   // not be written until that changes (a missing file reads as empty).
@@ -418,7 +454,10 @@ void TPageStore::ReadStateFiles() {
         return;
       }
     }
-    FOnDisk[Which] = StateFileBytes(Which);
+    if (Which == sfPage)
+      FPageOnDisk = FEditor.Text();
+    else
+      FListOnDisk[Which] = ListChangeCount(Which);
   };
   Read(
       sfPage, [&] { FEditor.Lines().LoadFromFile(kCurrentPageFile); },

@@ -144,7 +144,7 @@ class TPageStore {
 
   // The three state files, by number: the current page, the index, the title list.
   enum TStateFile { sfPage, sfIndex, sfTitles, sfCount };
-  std::string StateFileBytes(TStateFile Which) const;
+  uint64_t ListChangeCount(TStateFile Which) const;
   bool Changed(TStateFile Which) const;
   // A page being taken out becomes the current page, in the editor and on disk, before its
   // title and record go; when that write fails the editor is put back and the page stays
@@ -171,5 +171,8 @@ class TPageStore {
   std::vector<std::string> FUnreadable;  // state files kept as they are in this run
   std::string FHeld;  // the unreadable index or title list, by name: no page is stored
   // What each state file holds as far as we know: written or read by us; unknown at first.
-  std::optional<std::string> FOnDisk[sfCount];
+  // The current page by its bytes, the index and the title list by the change count of the
+  // list they were written or read at.
+  std::optional<std::string> FPageOnDisk;
+  std::optional<uint64_t> FListOnDisk[sfCount];
 };

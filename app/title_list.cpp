@@ -9,9 +9,13 @@
 
 namespace {
 bool Less(const std::string& A, const std::string& B) { return CompareTextLocale(A, B) < 0; }
+void AppendLine(std::string& Out, const std::string& Line) {
+  Out += Line;
+  Out += "\r\n";
+}
 }  // namespace
 
-TTitleList::TTitleList() = default;
+TTitleList::TTitleList() : FText("", "", AppendLine) {}
 
 void TTitleList::CheckIndex(int Index) const {
   if (Index < 0 || Index >= Count()) IndexError(Index);
@@ -30,6 +34,7 @@ int TTitleList::Add(const std::string& S) {
   auto It = std::upper_bound(FItems.begin(), FItems.end(), S, Less);
   int Index = static_cast<int>(It - FItems.begin());
   FItems.insert(It, S);
+  FText.LineChanged(FChangeCount, FChangeCount + 1, static_cast<size_t>(Index), &S, true);
   ++FChangeCount;
   if (FItemIndex >= Index) ++FItemIndex;
   if (FView) FView->ItemInserted(Index, S);
@@ -39,6 +44,7 @@ int TTitleList::Add(const std::string& S) {
 void TTitleList::Delete(int Index) {
   CheckIndex(Index);
   FItems.erase(FItems.begin() + Index);
+  FText.LineChanged(FChangeCount, FChangeCount + 1, static_cast<size_t>(Index), nullptr, false);
   ++FChangeCount;
   if (FItemIndex == Index)
     FItemIndex = -1;
@@ -55,21 +61,15 @@ void TTitleList::Clear() {
 }
 
 int TTitleList::IndexOf(const std::string& S) const {
-  for (size_t I = 0; I < FItems.size(); ++I)
-    if (CompareTextCp932(FItems[I], S) == 0) return static_cast<int>(I);
+  // Titles the list's way equal to S compare equal in its order too (the order breaks ties
+  // that way), so they stand together where S would be inserted.
+  auto It = std::lower_bound(FItems.begin(), FItems.end(), S, Less);
+  if (It != FItems.end() && CompareTextCp932(*It, S) == 0) return static_cast<int>(It - FItems.begin());
   return -1;
 }
 
-std::string TTitleList::GetTextStr() const {
-  size_t Len = 0;
-  for (auto& S : FItems) Len += S.size() + 2;
-  std::string Out;
-  Out.reserve(Len);
-  for (auto& S : FItems) {
-    Out += S;
-    Out += "\r\n";
-  }
-  return Out;
+const std::string& TTitleList::Text() const {
+  return FText.Get(FChangeCount, FItems.size(), [&](size_t K) -> const std::string& { return FItems[K]; });
 }
 
 void TTitleList::SetTextStr(const std::string& S) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kept_document.h"
 #include "platform/strings.h"
 
 // A title as the title list compares titles (CompareTextCp932): ASCII letters folded, the
@@ -40,7 +41,10 @@ class TTitleList : public TStrings {
   void Clear() override;
   int Add(const std::string& S) override;
   int IndexOf(const std::string& S) const override;
-  std::string GetTextStr() const override;
+  std::string GetTextStr() const override { return Text(); }
+  // The list as the title file holds it, every entry with its line end; kept in step with
+  // single inserts and deletions, so a long list is not joined anew for each.
+  const std::string& Text() const;
   // Every line of S, also an empty one, becomes an entry at its sorted place. A NUL byte is
   // kept like any other: a title that holds one must come back whole, with every title after
   // it.
@@ -60,6 +64,7 @@ class TTitleList : public TStrings {
 
   std::vector<std::string> FItems;
   uint64_t FChangeCount = 0;
+  mutable TKeptDocument FText;
   int FItemIndex = -1;
   TTitleListView* FView = nullptr;
 };

@@ -1,6 +1,7 @@
 // Rich Text Format for line lists: a plain writer and a forgiving, non-recursive reader.
 #include "platform/rich_text_lines.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/codepage.h"
@@ -77,48 +78,53 @@ bool IsPlainRichTextByte(unsigned char B) {
   return B >= 0x20 && B < 0x7F && B != '\\' && B != '{' && B != '}';
 }
 
-// The document over Count lines that Line(I) gives: the output reserved once for the usual
-// case (every byte of a line escaped as two), plain runs appended at once.
+const char kDocumentHead[] =
+    "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1041"
+    "{\\fonttbl{\\f0\\fmodern\\fcharset128 MS Gothic;}}\r\n"
+    "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+const char kDocumentTail[] = "}\r\n";
+
+// One line as its paragraph: plain runs appended at once.
+void AppendParagraph(std::string& Out, const std::string& Text) {
+  const char* const P = Text.data();
+  const size_t N = Text.size();
+  for (size_t I = 0; I < N; ++I) {
+    size_t J = I;
+    while (J < N && IsPlainRichTextByte(static_cast<unsigned char>(P[J]))) ++J;
+    if (J > I) {
+      Out.append(P + I, J - I);
+      I = J;
+      if (I == N) break;
+    }
+    auto B = static_cast<unsigned char>(P[I]);
+    if (IsDBCSLeadByte(B) && I + 1 < N) {
+      // both bytes escaped: a trail byte may look like '\\', '{' or '}'
+      AppendHexByte(Out, B);
+      AppendHexByte(Out, static_cast<unsigned char>(P[++I]));
+    } else if (B == '\t') {
+      Out += "\\tab ";
+    } else if (B == '\\' || B == '{' || B == '}') {
+      Out += '\\';
+      Out += static_cast<char>(B);
+    } else if (B < 0x20 || B >= 0x7F) {
+      AppendHexByte(Out, B);
+    } else {
+      Out += static_cast<char>(B);
+    }
+  }
+  Out += "\\par\r\n";
+}
+
+// The document over Count lines that Line(I) gives, the output reserved once for the usual
+// case (every byte of a line escaped as two).
 template <class TLineAt>
 std::string RichTextOf(size_t Count, TLineAt Line) {
   size_t Bytes = 0;
   for (size_t K = 0; K < Count; ++K) Bytes += Line(K).size();
-  std::string Out =
-      "{\\rtf1\\ansi\\ansicpg932\\deff0\\deflang1041"
-      "{\\fonttbl{\\f0\\fmodern\\fcharset128 MS Gothic;}}\r\n"
-      "\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+  std::string Out = kDocumentHead;
   Out.reserve(Out.size() + 2 * Bytes + 6 * Count + 3);
-  for (size_t K = 0; K < Count; ++K) {
-    const std::string& Text = Line(K);
-    const char* const P = Text.data();
-    const size_t N = Text.size();
-    for (size_t I = 0; I < N; ++I) {
-      size_t J = I;
-      while (J < N && IsPlainRichTextByte(static_cast<unsigned char>(P[J]))) ++J;
-      if (J > I) {
-        Out.append(P + I, J - I);
-        I = J;
-        if (I == N) break;
-      }
-      auto B = static_cast<unsigned char>(P[I]);
-      if (IsDBCSLeadByte(B) && I + 1 < N) {
-        // both bytes escaped: a trail byte may look like '\\', '{' or '}'
-        AppendHexByte(Out, B);
-        AppendHexByte(Out, static_cast<unsigned char>(P[++I]));
-      } else if (B == '\t') {
-        Out += "\\tab ";
-      } else if (B == '\\' || B == '{' || B == '}') {
-        Out += '\\';
-        Out += static_cast<char>(B);
-      } else if (B < 0x20 || B >= 0x7F) {
-        AppendHexByte(Out, B);
-      } else {
-        Out += static_cast<char>(B);
-      }
-    }
-    Out += "\\par\r\n";
-  }
-  Out += "}\r\n";
+  for (size_t K = 0; K < Count; ++K) AppendParagraph(Out, Line(K));
+  Out += kDocumentTail;
   return Out;
 }
 
@@ -302,5 +308,46 @@ void TRichTextLines::LoadFromFile(const std::string& FileName) {
 }
 
 void TRichTextLines::SaveToFile(const std::string& FileName) const {
-  WriteFileAtomic(FileName, RichTextFromLines(*this));
+  WriteFileAtomic(FileName, Document());
+}
+
+TRichTextLines::TRichTextLines()
+    : FDocument(kDocumentHead, kDocumentTail, AppendParagraph) {}
+
+const std::string& TRichTextLines::Document() const {
+  return FDocument.Get(ChangeCount(), static_cast<size_t>(Count()),
+                       [&](size_t K) -> const std::string& { return Ref(static_cast<int>(K)); });
+}
+
+void TRichTextLines::Put(int Index, const std::string& S) {
+  const uint64_t Before = ChangeCount();
+  TStringList::Put(Index, S);
+  FDocument.LineChanged(Before, ChangeCount(), static_cast<size_t>(Index), &Ref(Index), false);
+}
+
+void TRichTextLines::InsertObject(int Index, const std::string& S, intptr_t AObject) {
+  const uint64_t Before = ChangeCount();
+  TStringList::InsertObject(Index, S, AObject);
+  FDocument.LineChanged(Before, ChangeCount(), static_cast<size_t>(Index), &Ref(Index), true);
+}
+
+int TRichTextLines::AddObject(const std::string& S, intptr_t AObject) {
+  const uint64_t Before = ChangeCount();
+  const int Lines = Count();
+  const int Index = TStringList::AddObject(S, AObject);
+  if (Count() > Lines)
+    FDocument.LineChanged(Before, ChangeCount(), static_cast<size_t>(Index), &Ref(Index), true);
+  return Index;  // else a sorted list kept its equal line instead, and nothing changed
+}
+
+void TRichTextLines::Delete(int Index) {
+  const uint64_t Before = ChangeCount();
+  TStringList::Delete(Index);
+  FDocument.LineChanged(Before, ChangeCount(), static_cast<size_t>(Index), nullptr, false);
+}
+
+void TRichTextLines::SetUpdateState(bool Updating) {
+  const uint64_t Before = ChangeCount();
+  TStringList::SetUpdateState(Updating);
+  FDocument.NothingChanged(Before, ChangeCount());  // brackets around changes change no line
 }

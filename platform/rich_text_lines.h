@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kept_document.h"
 #include "platform/strings.h"
 
 // The document for Lines: a small header with a Japanese font, then every line as one
@@ -27,11 +28,26 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes);
 std::vector<std::string> LinesFromRichOrPlainText(const std::string& Bytes);
 
 // A TStringList that loads and saves itself as rich text; saving replaces the file
-// atomically.
+// atomically. It keeps its document: a line added, put, inserted or deleted changes only that
+// line's paragraph, so a list of 400,000 lines is not written out anew for every record.
 class TRichTextLines : public TStringList {
  public:
-  TRichTextLines() = default;
+  TRichTextLines();
 
   void LoadFromFile(const std::string& FileName) override;
   void SaveToFile(const std::string& FileName) const override;
+
+  // The document of the lines as they are now (RichTextFromLines of them).
+  const std::string& Document() const;
+
+  void Put(int Index, const std::string& S) override;
+  void InsertObject(int Index, const std::string& S, intptr_t AObject) override;
+  int AddObject(const std::string& S, intptr_t AObject) override;
+  void Delete(int Index) override;
+
+ protected:
+  void SetUpdateState(bool Updating) override;
+
+ private:
+  mutable TKeptDocument FDocument;
 };

@@ -324,11 +324,6 @@ void TStringList::CheckIndex(int Index) const {
 
 std::string TStringList::Get(int Index) const { return Ref(Index); }
 
-const std::string& TStringList::Ref(int Index) const {
-  CheckIndex(Index);
-  return FItems[static_cast<size_t>(Index)].S;
-}
-
 void TStringList::Put(int Index, const std::string& S) {
   if (FSorted) throw EStringListError("Operation not allowed on sorted list");
   CheckIndex(Index);

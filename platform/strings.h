@@ -104,7 +104,10 @@ class TStringList : public TStrings {
   int Count() const override { return static_cast<int>(FItems.size()); }
   std::string Get(int Index) const override;
   // Reference access for hot paths that read rows without copying.
-  const std::string& Ref(int Index) const;
+  const std::string& Ref(int Index) const {
+    if (static_cast<size_t>(Index) >= FItems.size()) CheckIndex(Index);  // raises
+    return FItems[static_cast<size_t>(Index)].S;
+  }
   void Put(int Index, const std::string& S) override;
   intptr_t GetObject(int Index) const override;
   void PutObject(int Index, intptr_t AObject) override;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 
 #include "platform/exception.h"
 
@@ -113,6 +114,34 @@ TEST(RichTextLines, PlainTextFallback) {
       {" {\\rtf1 not at the start", {" {\\rtf1 not at the start"}},
   };
   for (const auto& [Bytes, Expected] : Cases) EXPECT_EQ(LinesFromRichOrPlainText(Bytes), Expected);
+}
+
+// The kept document must equal one written anew after any run of changes: single-line changes
+// (each moving the document's tail), bursts past the point where it is made anew instead,
+// update brackets, and changes it does not follow line by line.
+TEST(RichTextLines, KeptDocumentFollowsEveryChange) {
+  const Lines Samples = {"", "plain", "\x83\x81\x83\x82 {x}\\", "\t\x82", "HYSBLUEXXENENE",
+                         std::string("a\0b", 3)};
+  std::mt19937 Rng(7);
+  TRichTextLines List;
+  auto Pick = [&] { return Samples[Rng() % Samples.size()]; };
+  for (int Round = 0; Round < 400; ++Round) {
+    const int Burst = Round % 10 == 0 ? 40 : 1 + static_cast<int>(Rng() % 4);
+    for (int K = 0; K < Burst; ++K) {
+      const int N = List.Count();
+      switch (Rng() % 9) {
+        case 0: case 1: List.Add(Pick()); break;
+        case 2: List.Insert(N ? static_cast<int>(Rng() % (N + 1)) : 0, Pick()); break;
+        case 3: if (N) List.Put(static_cast<int>(Rng() % N), Pick()); break;
+        case 4: if (N) List.Delete(static_cast<int>(Rng() % N)); break;
+        case 5: List.BeginUpdate(); List.Add(Pick()); List.EndUpdate(); break;
+        case 6: List.AppendEmpty(1); break;
+        case 7: if (Rng() % 8 == 0) List.Clear(); break;
+        default: List.AddObject(Pick(), 1); break;
+      }
+    }
+    ASSERT_EQ(List.Document(), RichTextFromLines(List)) << "round " << Round;
+  }
 }
 
 TEST(RichTextLines, FileRoundTripAndAtomicSave) {
