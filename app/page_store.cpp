@@ -354,30 +354,106 @@ std::vector<int> TPageStore::RecordsOfRepeatedTitle(const std::vector<int>& Mark
   return Found;
 }
 
+namespace {
+
+// The records of one title, found through TTitleTable.
+struct TTitleRecords {
+  std::string_view Title;
+  size_t Hash = 0;
+  int First = -1, Last = -1;  // marker lines of its first and last record, in index order
+  int Listed = 0;             // how often the title list holds the title
+  int Seen = 0;               // entries of the title written so far
+  size_t Next = 0;            // the first record not yet written (a repeated title)
+  std::vector<int> Markers;   // a repeated title's records, once worked out
+};
+
+// Titles to their records: open addressing over one flat array, so a look-up costs one
+// hash and a probe or two, and no title costs an allocation of its own. A slot keeps part of
+// its title's hash, so probing past other titles touches nothing else.
+class TTitleTable {
+ public:
+  explicit TTitleTable(size_t Titles) {
+    size_t Size = 16;
+    while (Size < 2 * Titles + 2) Size *= 2;
+    FSlots.assign(Size, TSlot{});
+    FGroups.reserve(Titles + 1);
+  }
+  TTitleRecords* Find(std::string_view Title) { return Lookup(Title, false); }
+  TTitleRecords& Get(std::string_view Title) { return *Lookup(Title, true); }
+
+ private:
+  struct TSlot {
+    uint32_t Tag = 0;
+    int32_t Group = -1;  // -1: empty
+  };
+  TTitleRecords* Lookup(std::string_view Title, bool Add) {
+    const size_t Hash = std::hash<std::string_view>()(Title);
+    const auto Tag = static_cast<uint32_t>(Hash >> 32);
+    const size_t Mask = FSlots.size() - 1;
+    for (size_t S = Hash & Mask;; S = (S + 1) & Mask) {
+      const TSlot Slot = FSlots[S];
+      if (Slot.Group < 0) {
+        if (!Add) return nullptr;
+        if (2 * (FGroups.size() + 1) > FSlots.size()) {
+          Grow();
+          return Lookup(Title, true);
+        }
+        FSlots[S] = TSlot{Tag, static_cast<int32_t>(FGroups.size())};
+        FGroups.push_back(TTitleRecords{});
+        FGroups.back().Title = Title;
+        FGroups.back().Hash = Hash;
+        return &FGroups.back();
+      }
+      if (Slot.Tag != Tag) continue;
+      TTitleRecords& R = FGroups[static_cast<size_t>(Slot.Group)];
+      if (R.Hash == Hash && R.Title == Title) return &R;
+    }
+  }
+  void Grow() {
+    FSlots.assign(FSlots.size() * 2, TSlot{});
+    const size_t Mask = FSlots.size() - 1;
+    for (size_t G = 0; G < FGroups.size(); ++G) {
+      size_t S = FGroups[G].Hash & Mask;
+      while (FSlots[S].Group >= 0) S = (S + 1) & Mask;
+      FSlots[S] = TSlot{static_cast<uint32_t>(FGroups[G].Hash >> 32), static_cast<int32_t>(G)};
+    }
+  }
+
+  std::vector<TSlot> FSlots;
+  std::vector<TTitleRecords> FGroups;
+};
+
+}  // namespace
+
 void TPageStore::CompactIndex(TStrings& Out) const {
   // Where each title's records are: for every marker line I, the line after it (read as
   // empty past the end) leads to I. Titles are then answered from this table instead of
-  // scanning the whole index once per title.
+  // scanning the whole index once per title; a title's records are chained through
+  // NextMarker in index order.
   const int N = FIndex.Count();
   static const std::string kEmpty;
+  static const std::string kMarker = kRecordMarker;
   auto Line = [&](int I) -> const std::string& { return I < N ? FIndex.Ref(I) : kEmpty; };
-  struct TTitleRecords {
-    std::vector<int> Markers;  // the marker line of each record, in index order
-    int Listed = 0;            // how often the title list holds the title
-    int Seen = 0;              // entries of the title written so far
-    size_t Next = 0;           // the first record not yet written
-  };
-  std::unordered_map<std::string_view, TTitleRecords> Records;
-  Records.reserve(static_cast<size_t>(FTitles.Count()) + 1);  // one per title, as a rule
-  for (int I = 0; I < N; ++I)
-    if (FIndex.Ref(I) == kRecordMarker) Records[Line(I + 1)].Markers.push_back(I);
+  TTitleTable Records(static_cast<size_t>(FTitles.Count()));
+  std::vector<int> NextMarker(static_cast<size_t>(N), -1);
+  for (int I = 0; I < N; ++I) {
+    if (FIndex.Ref(I) != kMarker) continue;
+    TTitleRecords& R = Records.Get(Line(I + 1));
+    if (R.Last < 0)
+      R.First = I;
+    else
+      NextMarker[static_cast<size_t>(R.Last)] = I;
+    R.Last = I;
+  }
+  // each entry's records, looked up once
+  std::vector<TTitleRecords*> EntryRecords(static_cast<size_t>(FTitles.Count()));
   for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
-    auto It = Records.find(FTitles.Ref(T));
-    if (It != Records.end()) ++It->second.Listed;
+    TTitleRecords* R = Records.Find(FTitles.Ref(T));
+    EntryRecords[static_cast<size_t>(T)] = R;
+    if (R) ++R->Listed;
   }
 
   // The lines written are views into the index (or the marker), so nothing is copied twice.
-  static const std::string kMarker = kRecordMarker;
   std::vector<std::string_view> Lines;
   Lines.reserve(static_cast<size_t>(FIndex.Count() + FTitles.Count() + 1));
   auto Write = [&](int I) {
@@ -386,17 +462,21 @@ void TPageStore::CompactIndex(TStrings& Out) const {
   };
   for (int T = 0, NT = FTitles.Count(); T < NT; ++T) {
     Lines.emplace_back(kMarker);
-    auto It = Records.find(FTitles.Ref(T));
-    if (It == Records.end()) continue;
-    TTitleRecords& R = It->second;
+    TTitleRecords* Found = EntryRecords[static_cast<size_t>(T)];
+    if (!Found) continue;
+    TTitleRecords& R = *Found;
     if (R.Listed == 1) {
-      for (int I : R.Markers) Write(I);
+      for (int I = R.First; I >= 0; I = NextMarker[static_cast<size_t>(I)]) Write(I);
       continue;
     }
     // A title listed several times (two pages stored within one second): each entry takes
     // the next record and the last entry the rest, every record once and after a marker of
     // its own, so the lookup, which takes a title right after a marker first, finds each.
-    if (R.Seen++ == 0) R.Markers = RecordsOfRepeatedTitle(R.Markers);
+    if (R.Seen++ == 0) {
+      std::vector<int> Markers;
+      for (int I = R.First; I >= 0; I = NextMarker[static_cast<size_t>(I)]) Markers.push_back(I);
+      R.Markers = RecordsOfRepeatedTitle(Markers);
+    }
     if (R.Seen < R.Listed) {
       if (R.Next < R.Markers.size()) Write(R.Markers[R.Next++]);
       continue;
@@ -408,27 +488,16 @@ void TPageStore::CompactIndex(TStrings& Out) const {
   }
   Lines.emplace_back(kMarker);
 
-  // Into a list of our own the lines go in place, with its room made once; were Out the index
-  // itself, the views would be cleared away under us, so they are copied out first.
+  // Into a list of our own the lines go at once, each copied once; were Out the index itself,
+  // the views would be cleared away under us, so they are copied out first in any case.
   auto* List = dynamic_cast<TStringList*>(&Out);
-  if (List && List->Sorted()) List = nullptr;  // a sorted list places each line itself
-  std::vector<std::string> Copies;
-  if (static_cast<const TStrings*>(&FIndex) == &Out) {
-    Copies.assign(Lines.begin(), Lines.end());
-    for (size_t K = 0; K < Lines.size(); ++K) Lines[K] = Copies[K];
-  }
+  std::vector<std::string> Copies(Lines.begin(), Lines.end());
   Out.BeginUpdate();
   Out.Clear();
-  if (List) {
-    List->AppendEmpty(static_cast<int>(Lines.size()));
-    std::string Text;  // one buffer for all: each line costs the list its own copy only
-    for (size_t K = 0; K < Lines.size(); ++K) {
-      Text.assign(Lines[K]);
-      List->Put(static_cast<int>(K), Text);
-    }
-  } else {
-    for (std::string_view L : Lines) Out.Add(std::string(L));
-  }
+  if (List)
+    List->AppendTaken(std::move(Copies));
+  else
+    for (const std::string& L : Copies) Out.Add(L);
   Out.EndUpdate();
 }
 

@@ -460,6 +460,19 @@ void TStringList::Sort() {
   Changed();
 }
 
+void TStringList::AppendTaken(std::vector<std::string>&& Lines) {
+  if (Lines.empty()) return;
+  if (FSorted) {
+    for (const auto& S : Lines) Add(S);
+    return;
+  }
+  Changing();
+  FItems.reserve(FItems.size() + Lines.size());
+  for (auto& S : Lines) FItems.push_back(TItem{std::move(S), 0});
+  Lines.clear();
+  Changed();
+}
+
 void TStringList::AppendEmpty(int N) {
   if (N <= 0) return;
   Changing();

@@ -132,6 +132,8 @@ class TStringList : public TStrings {
 
   // Appends Count empty items at once (for loaders that fill them afterwards).
   void AppendEmpty(int N);
+  // Appends Lines at once, taking their strings over (for builders of long lists).
+  void AppendTaken(std::vector<std::string>&& Lines);
 
   // Counts every change of the lines (also inside update brackets): a copy taken at one count
   // is still true as long as the count stays.

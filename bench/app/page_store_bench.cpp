@@ -177,6 +177,14 @@ int main(int argc, char** argv) {
     for (int I = 0; I < RichEdit1.Count(); ++I) Copy.Add(RichEdit1.Ref(I));
   });
   Report("exit: index compaction", Compact, "one pass copying the index lines", CopyPeer);
+  {
+    double CompactCpu = bench::BestCpu(5, [&] { Store.CompactIndex(RichEdit2); });
+    double CopyCpu = bench::BestCpu(5, [&] {
+      TStringList Copy;
+      for (int I = 0; I < RichEdit1.Count(); ++I) Copy.Add(RichEdit1.Ref(I));
+    });
+    Report("  the same in processor time", CompactCpu, "one pass copying the index lines", CopyCpu);
+  }
   bool Same = true;
   if (NestedPeer) {
     TStringList LiteralOut;
@@ -243,6 +251,22 @@ int main(int argc, char** argv) {
     std::remove("peer-page");
   });
   Report("page switch (store + take out)", Switch, "the file work alone (synced)", SwitchPeer);
+  {
+    double SwitchCpu = bench::BestCpu(20, [&] { Store.ListBox1Click(ListBox.Count() / 2); });
+    double PeerCpu = bench::BestCpu(20, [&] {
+      WriteFileAtomic("peer-page", "Current page\r\nwith two lines\r\n");
+      WriteFileAtomic("peer-index", IndexBytes);
+      WriteFileAtomic("peer-titles", TitleBytes);
+      WriteFileAtomic("peer-current", "");
+      std::string B = ReadFileBytes("qe1500");
+      WriteFileAtomic("peer-current", B);
+      WriteFileAtomic("peer-index", IndexBytes);
+      WriteFileAtomic("peer-titles", TitleBytes);
+      std::remove("peer-page");
+    });
+    Report("  the same in processor time", SwitchCpu, "the file work alone", PeerCpu);
+    std::printf("  switch beyond the file work, processor time: %.2f ms\n", SwitchCpu - PeerCpu);
+  }
   // A switch writes the index twice (the page stored, then taken out), each time made anew.
   const double Document = Best(5, [&] { RichTextFromLines(RichEdit1); });
   std::printf("  the index document made once: %.2f ms (%zu bytes)\n", Document, IndexBytes.size());
