@@ -1,10 +1,12 @@
 // The line view: logical lines over the editor's rows, whole-text access, loading and saving.
 #include "editor/editor_strings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "editor/editor.h"
+#include "editor/editor_columns.h"
 #include "editor/editor_undo.h"
 #include "editor/line_scanner.h"
 #include "editor/text_rows.h"
@@ -305,17 +307,26 @@ void TEditorStrings::FillRows(const char* Text, size_t N, const std::string& Fil
   TEditor& E = *FEditor;
   TRowList& Rows = *E.FRows;
   // the rows come cut by the wrap rule when wrapping is on, as RewrapAll would cut them
+  // Unwrapped, the widest row is noted on the way, which the scroll range asks for next: a
+  // row without a TAB is as wide as it is long.
+  const bool Wrap = E.FWordWrap;
+  size_t Widest = 0;
   Rows.AppendRows([&](auto&& Add) {
     size_t Count = 0;
-    CutTextRows(Text, N, E.FWordWrap, E.FWrapByte, E.FTabSpaceCount,
-                [&](size_t Off, size_t Len, int Attr) {
+    CutTextRows(Text, N, Wrap, E.FWrapByte, E.FTabSpaceCount,
+                [&](size_t Off, size_t Len, int Attr, bool Tabbed) {
                   if (++Count > 0x7FFFFFFF) {
                     if (FileName.empty()) throw EStringListError("Too many rows");
                     throw EFileError("ファイル " + FileName + " は大きすぎます");
                   }
                   Add(TRowList::ViewRow(Text + Off, Len, Attr));
+                  if (!Wrap)
+                    Widest = std::max(Widest, Tabbed ? static_cast<size_t>(ColumnWidth(
+                                                           Text + Off, Len, E.FTabSpaceCount))
+                                                     : Len);
                 });
   });
+  if (!Wrap) E.FWidestCols = static_cast<int>(std::min<size_t>(Widest, 0x3FFFFFFF));
 }
 
 void TEditorStrings::SaveRowsToFile(const std::string& FileName) const {

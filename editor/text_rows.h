@@ -62,11 +62,13 @@ inline bool AnyBit(const uint64_t* M, size_t From, size_t To) {
   return (M[W1] & Tail) != 0;
 }
 
-// Calls Row(Offset, Length, Attr) for every row of Text[0..N), in order, as the editor holds a
+// Calls Row(Offset, Length, Attr, Tabbed) for every row of Text[0..N), in order, as the editor holds a
 // loaded text: one row per line (a line ends at CR LF, CR or LF), or with Wrap each line cut by
 // the wrap rule at WrapByte columns (at least 2; the editor's are 20 to 250), its rows but the
 // last raWrapped. A line's last row is raHardBreak, the text's last raEndOfText when no line
-// break follows it. The text ends at its first 0x1A. Text[N..N + TextRowsPad) must be readable.
+// break follows it. Tabbed is false when the row is known to hold no TAB (it is then exactly as
+// many columns wide as it is long). The text ends at its first 0x1A. Text[N..N + TextRowsPad)
+// must be readable.
 //
 // The bytes are classified in blocks of 64 KiB, one bit per byte and class; a line inside one
 // block is found and cut from the bits alone, a line across blocks (or with TABs, whose widths
@@ -86,29 +88,30 @@ void CutTextRows(const char* Text, size_t N, bool Wrap, int WrapByte, int TabSpa
   size_t B0 = 0;  // where the classified block starts
   // The line Text[S..E), whose last row gets Attr.
   auto Line = [&](size_t S, size_t E, int Attr) {
+    const bool Tabbed = S < B0 || AnyBit(Tabs, S - B0, E - B0);
     if (!Wrap) {
-      Row(S, E - S, Attr);
+      Row(S, E - S, Attr, Tabbed);
       return;
     }
-    if (S >= B0 && !AnyBit(Tabs, S - B0, E - B0)) {
+    if (!Tabbed) {
       size_t R = S - B0;
       const size_t End = E - B0;
       while (End - R >= Wide) {
         const size_t Take = NoTabWrapRow(Leads, R, WrapByte);
-        Row(B0 + R, Take, static_cast<int>(raWrapped));
+        Row(B0 + R, Take, static_cast<int>(raWrapped), false);
         R += Take;
       }
-      Row(B0 + R, End - R, Attr);
+      Row(B0 + R, End - R, Attr, false);
       return;
     }
     size_t R = S;
     for (;;) {
       const size_t Take = FirstWrapRow(Text + R, E - R, WrapByte, TabSpaceCount);
       if (Take == NoWrapCut) break;
-      Row(R, Take, static_cast<int>(raWrapped));
+      Row(R, Take, static_cast<int>(raWrapped), true);
       R += Take;
     }
-    Row(R, E - R, Attr);
+    Row(R, E - R, Attr, true);
   };
 
   size_t S = 0;  // where the current line starts
@@ -117,7 +120,7 @@ void CutTextRows(const char* Text, size_t N, bool Wrap, int WrapByte, int TabSpa
   for (; B0 < N; B0 += BlockBytes) {
     const size_t Len = std::min(N - B0, BlockBytes);
     const size_t Groups = (Len + 63) / 64;
-    ClassifyBytes(Text + B0, Groups, Breaks, Wrap ? Tabs : nullptr, Wrap ? Leads : nullptr);
+    ClassifyBytes(Text + B0, Groups, Breaks, Tabs, Wrap ? Leads : nullptr);
     // the bytes past the text are not its own
     if (Len % 64) Breaks[Groups - 1] &= (uint64_t{1} << (Len % 64)) - 1;
     for (size_t G = 0; G < Groups && !Stopped; ++G) {

@@ -95,9 +95,14 @@ std::vector<TRowCut> WalkedRows(const std::string& All, bool Wrap, int WrapByte,
 std::vector<TRowCut> CutRows(const std::string& S, bool Wrap, int WrapByte, int Tab) {
   const std::string P = Padded(S);
   std::vector<TRowCut> Rows;
-  CutTextRows(P.data(), S.size(), Wrap, WrapByte, Tab, [&](size_t Off, size_t Len, int Attr) {
-    Rows.push_back({P.substr(Off, Len), Attr});
-  });
+  CutTextRows(P.data(), S.size(), Wrap, WrapByte, Tab,
+              [&](size_t Off, size_t Len, int Attr, bool Tabbed) {
+                Rows.push_back({P.substr(Off, Len), Attr});
+                // a row said to be free of TABs is as wide as it is long
+                if (!Tabbed) {
+                  EXPECT_EQ(Rows.back().Text.find('\t'), std::string::npos);
+                }
+              });
   return Rows;
 }
 
@@ -239,6 +244,28 @@ TEST(TextRowsTest, WrappedLoadIsTheRewrappedLoad) {
     FromFile.SetWordWrap(true);
     FromFile.Lines().LoadFromFile(Dir.File("t" + std::to_string(Round), S));
     ASSERT_EQ(EditorRows(FromFile), EditorRows(Loaded)) << "round " << Round;
+  }
+}
+
+// The widest row an unwrapped load notes on the way sets the horizontal range as a count of
+// the rows does (here after wrapping on and off again, which counts them anew).
+TEST(TextRowsTest, UnwrappedLoadNotesTheWidestRow) {
+  const std::vector<std::string> Texts = {
+      std::string(3000, 'a'),
+      "a\r\n" + std::string(400, '\t') + "b\r\n" + std::string(1500, 'c'),
+      std::string(70000, 'y') + "\r\n" + std::string(300, '\t'),  // a TAB line across blocks
+      "\x83" + std::string(200, '\t') + "\x88\x9f\tz\r\n\x83",
+      "\t\r\nshort",
+  };
+  for (const std::string& S : Texts) {
+    TEditor Loaded, Counted;
+    for (TEditor* E : {&Loaded, &Counted}) E->SetBounds(601, 281);
+    Loaded.Lines().LoadFromText(S);
+    Counted.SetWordWrap(true);
+    Counted.Lines().LoadFromText(S);
+    Counted.SetWordWrap(false);
+    ASSERT_EQ(EditorRows(Loaded), EditorRows(Counted));
+    EXPECT_EQ(Loaded.MaxLeftCol(), Counted.MaxLeftCol()) << "text of " << S.size() << " bytes";
   }
 }
 
