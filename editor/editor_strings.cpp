@@ -253,11 +253,11 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
         // A file that grew since it was opened, or one whose size is not known beforehand (a
         // pipe, a file of /proc): what follows is read to its end and joins the text.
         std::string More;
-        std::unique_ptr<char[]> Buf(new char[1 << 16]);
+        char Buf[16384];
         for (;;) {
-          const size_t Got = File.Read(Buf.get(), 1 << 16);
-          More.append(Buf.get(), Got);
-          if (Got < (1 << 16)) break;
+          const size_t Got = File.Read(Buf, sizeof Buf);
+          More.append(Buf, Got);
+          if (Got < sizeof Buf) break;
         }
         if (!More.empty()) {
           char* All = Rows.Allocate(N + More.size() + TextRowsPad);

@@ -196,8 +196,8 @@ int main(int argc, char** argv) {
   auto LoadOff = RunChild("'" + Exe + "' --child load-off '" + Path + "'");
   auto LoadOn = RunChild("'" + Exe + "' --child load-on '" + Path + "'");
   std::map<std::string, double> Qt;
-  const char* WithQt = std::getenv("ZORVANE_BENCH_QT");
 #if ZORVANE_BENCH_QT
+  const char* WithQt = std::getenv("ZORVANE_BENCH_QT");
   if (!WithQt || std::strcmp(WithQt, "0") != 0)
     Qt = RunChild("QT_QPA_PLATFORM=offscreen '" + Exe + "' --child qt '" + Path + "'");
 #endif

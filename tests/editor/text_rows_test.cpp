@@ -4,8 +4,11 @@
 // by RewrapAll, from a text and from a file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -267,6 +270,25 @@ TEST(TextRowsTest, UnwrappedLoadNotesTheWidestRow) {
     ASSERT_EQ(EditorRows(Loaded), EditorRows(Counted));
     EXPECT_EQ(Loaded.MaxLeftCol(), Counted.MaxLeftCol()) << "text of " << S.size() << " bytes";
   }
+}
+
+// A file whose size is not known before it is read (a pipe) is read to its end all the same.
+TEST(TextRowsTest, FileOfUnknownSizeIsReadToItsEnd) {
+  TTempDir Dir;
+  const std::string Path = Dir.Path("pipe");
+  ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0);
+  std::mt19937 Random(7);
+  const std::string S = RandomText(Random, 100000, true, false);
+  std::thread Writer([&] { std::ofstream(Path, std::ios::binary) << S; });
+  TEditor FromPipe, FromText;
+  for (TEditor* E : {&FromPipe, &FromText}) {
+    E->SetWrapByte(63);
+    E->SetWordWrap(true);
+  }
+  FromPipe.Lines().LoadFromFile(Path);
+  Writer.join();
+  FromText.Lines().LoadFromText(S);
+  EXPECT_EQ(EditorRows(FromPipe), EditorRows(FromText));
 }
 
 }  // namespace
