@@ -28,7 +28,7 @@ void ClassifyBytesPlain(const char* P, size_t Groups, uint64_t* Breaks, uint64_t
 #ifdef ZORVANE_X86
 // 16 bytes at a time; x86-64 always has SSE2.
 void ClassifyBytesSse2(const char* P, size_t Groups, uint64_t* Breaks, uint64_t* Tabs,
-                  uint64_t* Leads) {
+                       uint64_t* Leads) {
   const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n'), Eof = _mm_set1_epi8(0x1A);
   const __m128i Tab = _mm_set1_epi8('\t');
   // a lead byte is 0x81 + (0..0x1E) or 0xE0 + (0..0x1C): an unsigned minimum tells the range
@@ -37,8 +37,8 @@ void ClassifyBytesSse2(const char* P, size_t Groups, uint64_t* Breaks, uint64_t*
   for (size_t G = 0; G < Groups; ++G) {
     uint64_t B = 0, T = 0, L = 0;
     for (int K = 0; K < 4; ++K) {
-      const __m128i V =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 64 * G + 16 * static_cast<size_t>(K)));
+      const __m128i V = _mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(P + 64 * G + 16 * static_cast<size_t>(K)));
       const __m128i Br = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(V, Cr), _mm_cmpeq_epi8(V, Lf)),
                                       _mm_cmpeq_epi8(V, Eof));
       B |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(Br))) << (16 * K);
@@ -68,18 +68,16 @@ ZORVANE_AVX2 inline uint64_t Mask32(__m256i X) {
 }
 
 ZORVANE_AVX2 inline __m256i BreakBytes(__m256i V) {
-  return _mm256_or_si256(
-      _mm256_or_si256(_mm256_cmpeq_epi8(V, _mm256_set1_epi8('\r')),
-                      _mm256_cmpeq_epi8(V, _mm256_set1_epi8('\n'))),
-      _mm256_cmpeq_epi8(V, _mm256_set1_epi8(0x1A)));
+  return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(V, _mm256_set1_epi8('\r')),
+                                         _mm256_cmpeq_epi8(V, _mm256_set1_epi8('\n'))),
+                         _mm256_cmpeq_epi8(V, _mm256_set1_epi8(0x1A)));
 }
 
 ZORVANE_AVX2 inline __m256i LeadBytes(__m256i V) {
   const __m256i D1 = _mm256_sub_epi8(V, _mm256_set1_epi8(static_cast<char>(0x81)));
   const __m256i D2 = _mm256_sub_epi8(V, _mm256_set1_epi8(static_cast<char>(0xE0)));
-  return _mm256_or_si256(
-      _mm256_cmpeq_epi8(_mm256_min_epu8(D1, _mm256_set1_epi8(0x1E)), D1),
-      _mm256_cmpeq_epi8(_mm256_min_epu8(D2, _mm256_set1_epi8(0x1C)), D2));
+  return _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_min_epu8(D1, _mm256_set1_epi8(0x1E)), D1),
+                         _mm256_cmpeq_epi8(_mm256_min_epu8(D2, _mm256_set1_epi8(0x1C)), D2));
 }
 
 ZORVANE_AVX2 void ClassifyAvx2(const char* P, size_t Groups, uint64_t* Breaks, uint64_t* Tabs,

@@ -62,10 +62,10 @@ inline bool AnyBit(const uint64_t* M, size_t From, size_t To) {
   return (M[W1] & Tail) != 0;
 }
 
-// Calls Row(Offset, Length, Attr, Tabbed) for every row of Text[0..N), in order, as the editor holds a
-// loaded text: one row per line (a line ends at CR LF, CR or LF), or with Wrap each line cut by
-// the wrap rule at WrapByte columns (at least 2; the editor's are 20 to 250), its rows but the
-// last raWrapped. A line's last row is raHardBreak, the text's last raEndOfText when no line
+// Calls Row(Offset, Length, Attr, Tabbed) for every row of Text[0..N), in order, as the editor
+// holds a loaded text: one row per line (a line ends at CR LF, CR or LF), or with Wrap each line
+// cut by the wrap rule at WrapByte columns (at least 2; the editor's are 20 to 250), its rows but
+// the last raWrapped. A line's last row is raHardBreak, the text's last raEndOfText when no line
 // break follows it. Tabbed is false when the row is known to hold no TAB (it is then exactly as
 // many columns wide as it is long). The text ends at its first 0x1A. Text[N..N + TextRowsPad)
 // must be readable.
@@ -74,8 +74,7 @@ inline bool AnyBit(const uint64_t* M, size_t From, size_t To) {
 // block is found and cut from the bits alone, a line across blocks (or with TABs, whose widths
 // depend on the column) by FirstWrapRow over its bytes.
 template <typename F>
-void CutTextRows(const char* Text, size_t N, bool Wrap, int WrapByte, int TabSpaceCount,
-                 F&& Row) {
+void CutTextRows(const char* Text, size_t N, bool Wrap, int WrapByte, int TabSpaceCount, F&& Row) {
   constexpr size_t BlockGroups = 1024;
   constexpr size_t BlockBytes = 64 * BlockGroups;
   WrapByte = std::max(WrapByte, 2);

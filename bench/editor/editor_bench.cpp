@@ -241,16 +241,16 @@ int main(int argc, char** argv) {
   // before it (the program and its libraries) left out
   for (auto* L : {&LoadOff, &LoadOn}) {
     std::map<std::string, double>& V = *L;
-    std::printf("peak RSS of one load, wrap %s: %.1f MB = %.2fx the file (%.2fx above the "
-                "%.1f MB held before it)\n",
-                L == &LoadOff ? "off" : "on at 63", V["one_peak"] / 1048576,
-                V["one_peak"] / FileSize, (V["one_peak"] - V["one_peak_start"]) / FileSize,
-                V["one_peak_start"] / 1048576);
+    std::printf(
+        "peak RSS of one load, wrap %s: %.1f MB = %.2fx the file (%.2fx above the "
+        "%.1f MB held before it)\n",
+        L == &LoadOff ? "off" : "on at 63", V["one_peak"] / 1048576, V["one_peak"] / FileSize,
+        (V["one_peak"] - V["one_peak_start"]) / FileSize, V["one_peak_start"] / 1048576);
   }
-  std::printf("peak RSS of the whole run (loads, rewraps, the text read back twice): "
-              "%.1f MB = %.2fx the file",
-              Ours["peak_rss"] / 1048576,
-              Ours["peak_rss"] / FileSize);
+  std::printf(
+      "peak RSS of the whole run (loads, rewraps, the text read back twice): "
+      "%.1f MB = %.2fx the file",
+      Ours["peak_rss"] / 1048576, Ours["peak_rss"] / FileSize);
   if (Qt.count("qt_peak_rss"))
     std::printf(" (QPlainTextEdit: %.1f MB = %.2fx)", Qt["qt_peak_rss"] / 1048576,
                 Qt["qt_peak_rss"] / FileSize);

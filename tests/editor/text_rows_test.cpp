@@ -2,8 +2,9 @@
 // test of each byte, the masked wrap cut against FirstWrapRow, the whole text's rows against a
 // line split and a walk of each line's characters, and a wrapped load against a load rewrapped
 // by RewrapAll, from a text and from a file.
-#include <gtest/gtest.h>
+#include "editor/text_rows.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <random>
@@ -14,7 +15,6 @@
 
 #include "editor/byte_classes.h"
 #include "editor/editor_columns.h"
-#include "editor/text_rows.h"
 #include "editor_test_support.h"
 
 namespace {
@@ -23,8 +23,9 @@ namespace {
 // value, a half-width kana, a lone lead byte, TAB, NUL, the three line breaks, and lead bytes
 // in a row.
 const std::vector<std::string> Pieces = {
-    "a",    "b c",    "\x82\xa0", "\x88\x9f", "\xb1", "\x83",   "\xfc", "\t",
-    std::string(1, '\0'), "\r\n", "\r",       "\n",   "\x81\x81\x81", "\xe0\x40", "\x9f"};
+    "a",    "b c",  "\x82\xa0",     "\x88\x9f",           "\xb1",
+    "\x83", "\xfc", "\t",           std::string(1, '\0'), "\r\n",
+    "\r",   "\n",   "\x81\x81\x81", "\xe0\x40",           "\x9f"};
 
 std::string RandomText(std::mt19937& Random, size_t Bytes, bool Tabs, bool Eof) {
   std::string S;
@@ -122,10 +123,10 @@ TEST(ByteClassesTest, VectorFormsMarkTheBytesThePlainTestMarks) {
     std::string S(64 * Groups, '\0');
     // every byte value, and stretches of the bytes near the class edges
     for (char& C : S)
-      C = static_cast<char>(Random() % 3 ? Random() % 256
-                                         : std::vector<int>{0x80, 0x81, 0x9F, 0xA0, 0xDF, 0xE0,
-                                                            0xFC, 0xFD, 0x09, 0x0A, 0x0D,
-                                                            0x1A}[Random() % 12]);
+      C = static_cast<char>(Random() % 3
+                                ? Random() % 256
+                                : std::vector<int>{0x80, 0x81, 0x9F, 0xA0, 0xDF, 0xE0, 0xFC, 0xFD,
+                                                   0x09, 0x0A, 0x0D, 0x1A}[Random() % 12]);
     std::vector<uint64_t> B(Groups), T(Groups), L(Groups), PB(Groups), PT(Groups), PL(Groups);
     ClassifyBytesPlain(S.data(), Groups, PB.data(), PT.data(), PL.data());
     for (auto* Classify : {&ClassifyBytes, &ClassifyBytesSse2}) {
@@ -173,9 +174,8 @@ TEST(TextRowsTest, RowsAreTheLinesCutByTheWalk) {
   // small texts at many widths, and texts of several blocks whose lines cross block edges
   for (int Round = 0; Round < 600; ++Round) {
     const bool Large = Round % 50 == 0;
-    const std::string S =
-        RandomText(Random, Large ? 200000 + Random() % 70000 : Random() % 400, Round % 3 != 0,
-                   Round % 7 == 0);
+    const std::string S = RandomText(Random, Large ? 200000 + Random() % 70000 : Random() % 400,
+                                     Round % 3 != 0, Round % 7 == 0);
     const int Tab = Round % 2 ? 8 : 3;
     ASSERT_EQ(CutRows(S, false, 63, Tab), WalkedRows(S, false, 63, Tab)) << "round " << Round;
     for (int Wrap : {2, 3, 5, 7, 20, 21, 63, 64, 65, 127, 250}) {
