@@ -1,12 +1,15 @@
 // The line view: logical lines over the editor's rows, whole-text access, loading and saving.
 #include "editor/editor_strings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "editor/editor.h"
+#include "editor/editor_columns.h"
 #include "editor/editor_undo.h"
 #include "editor/line_scanner.h"
+#include "editor/text_rows.h"
 #include "platform/exception.h"
 
 int TEditorStrings::Count() const {
@@ -240,79 +243,37 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
     Clear();
     try {
       TFileReader File(FileName);
-      constexpr size_t BlockSize = 8192;
-      // the break finder reads whole groups of 64 bytes: the block size is a multiple of 64
-      static_assert(BlockSize % 64 == 0, "");
-      std::unique_ptr<char[]> Buf(new char[BlockSize + 1]());
-
-      // Count pass: one row per line, created all at once.
-      long long Lines = 0;
-      size_t Bytes = 0, Total = 0;
-      bool Open = CountLines(File, Buf.get(), BlockSize, Lines, Bytes, Total);
-      if (Open) ++Lines;
-      if (Lines > 0x7FFFFFFF) throw EFileError("ファイル " + FileName + " は大きすぎます");
-      Rows.AppendEmpty(static_cast<int>(Lines));
-
-      // Fill pass. The counted text is read block by block straight into the row store, so a
-      // row is a view of its bytes there and a line that spans blocks needs no joining; the
-      // line breaks stay between the rows. The store has room for one group of 64 bytes more,
-      // which the break finder reads ahead.
-      File.Rewind();
-      // The store is the destination, so the reads need no buffer of their own and can be
-      // larger than a block: fewer system calls.
-      constexpr size_t FillStep = 32 * BlockSize;
-      Rows.ReserveStore(Total + 64);
-      char* const Text = Rows.Allocate(Total + 64);
-      int Row = 0;
-      auto Store = [&](const char* P, const char* Q, int Attr) {
-        // the file may have changed since it was counted
-        if (Row >= Rows.Count()) Rows.AppendEmpty(1);
-        Rows.Fill(Row, TRowList::ViewRow(P, static_cast<size_t>(Q - P), Attr));
-        ++Row;
-      };
-      size_t Got = 0;
-      const char* LineStart = Text;
-      bool SkipLF = false;  // a CR ended the last block; a LF opening this one belongs to it
-      bool Stopped = false;
-      while (!Stopped && Got < Total) {
-        const size_t Want = std::min(FillStep, Total - Got);
-        const size_t N = File.Read(Text + Got, Want);
-        const char* P = Text + Got;
-        const char* End = P + N;
-        Got += N;
-        if (SkipLF && P < End && *P == '\n') LineStart = ++P;
-        SkipLF = false;
-        TBreakFinder Breaks(Text + Got - N, N);
-        while (P < End) {
-          const char* Q = Breaks.Next(P);
-          if (Q == End) break;
-          if (*Q == 0x1A) {
-            End = Q;
-            Stopped = true;
-            break;
-          }
-          Store(LineStart, Q, raHardBreak);
-          if (*Q == '\r') {
-            if (Q + 1 < End) {
-              if (Q[1] == '\n') ++Q;
-            } else {
-              SkipLF = true;
-            }
-          }
-          P = LineStart = Q + 1;
+      // The file is read whole straight into the row store, in as few reads as its size
+      // allows, and the rows are views of its bytes there: no second copy, and the line breaks
+      // stay between the rows.
+      const size_t Size = File.Size();
+      char* Text = Rows.Allocate(Size + TextRowsPad);
+      size_t N = File.Read(Text, Size);
+      if (N == Size) {
+        // A file that grew since it was opened, or one whose size is not known beforehand (a
+        // pipe, a file of /proc): what follows is read to its end and joins the text.
+        std::string More;
+        char Buf[16384];
+        for (;;) {
+          const size_t Got = File.Read(Buf, sizeof Buf);
+          More.append(Buf, Got);
+          if (Got < sizeof Buf) break;
         }
-        if (N < Want) Stopped = true;  // the file ended early
-        if (Stopped && LineStart < End) Store(LineStart, End, raEndOfText);
+        if (!More.empty()) {
+          char* All = Rows.Allocate(N + More.size() + TextRowsPad);
+          if (N) std::memcpy(All, Text, N);
+          std::memcpy(All + N, More.data(), More.size());
+          Text = All;
+          N += More.size();
+        }
       }
-      if (!Stopped && LineStart < Text + Got) Store(LineStart, Text + Got, raEndOfText);
-      // ... or shrunk
-      while (Rows.Count() > Row) Rows.Delete(Rows.Count() - 1);
+      std::memset(Text + N, 0, TextRowsPad);
+      FillRows(Text, N, FileName);
     } catch (...) {
       // a file that could not be read whole leaves the editor empty
       Rows.Clear();
       throw;
     }
-    if (E.FWordWrap) E.RewrapAll();
   } catch (...) {
     EndUpdate();
     throw;
@@ -323,19 +284,49 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
 void TEditorStrings::LoadFromText(const std::string& Bytes) {
   TEditor& E = *FEditor;
   TRowList& Rows = *E.FRows;
-  const std::string Text = Bytes.substr(0, Bytes.find('\x1a'));
   BeginUpdate();
   try {
     Clear();
-    Rows.SetTextStr(Text);
-    if (!Text.empty() && Text.back() != '\r' && Text.back() != '\n')
-      Rows.PutObject(Rows.Count() - 1, raEndOfText);
-    if (E.FWordWrap) E.RewrapAll();
+    try {
+      char* Text = Rows.Allocate(Bytes.size() + TextRowsPad);
+      if (!Bytes.empty()) std::memcpy(Text, Bytes.data(), Bytes.size());
+      std::memset(Text + Bytes.size(), 0, TextRowsPad);
+      FillRows(Text, Bytes.size(), std::string());
+    } catch (...) {
+      Rows.Clear();
+      throw;
+    }
   } catch (...) {
     EndUpdate();
     throw;
   }
   EndUpdate();
+}
+
+void TEditorStrings::FillRows(const char* Text, size_t N, const std::string& FileName) {
+  TEditor& E = *FEditor;
+  TRowList& Rows = *E.FRows;
+  // the rows come cut by the wrap rule when wrapping is on, as RewrapAll would cut them
+  // Unwrapped, the widest row is noted on the way, which the scroll range asks for next: a
+  // row without a TAB is as wide as it is long.
+  const bool Wrap = E.FWordWrap;
+  size_t Widest = 0;
+  Rows.AppendRows([&](auto&& Add) {
+    size_t Count = 0;
+    CutTextRows(Text, N, Wrap, E.FWrapByte, E.FTabSpaceCount,
+                [&](size_t Off, size_t Len, int Attr, bool Tabbed) {
+                  if (++Count > 0x7FFFFFFF) {
+                    if (FileName.empty()) throw EStringListError("Too many rows");
+                    throw EFileError("ファイル " + FileName + " は大きすぎます");
+                  }
+                  Add(TRowList::ViewRow(Text + Off, Len, Attr));
+                  if (!Wrap)
+                    Widest = std::max(Widest, Tabbed ? static_cast<size_t>(ColumnWidth(
+                                                           Text + Off, Len, E.FTabSpaceCount))
+                                                     : Len);
+                });
+  });
+  if (!Wrap) E.FWidestCols = static_cast<int>(std::min<size_t>(Widest, 0x3FFFFFFF));
 }
 
 void TEditorStrings::SaveRowsToFile(const std::string& FileName) const {

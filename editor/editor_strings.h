@@ -48,6 +48,9 @@ class TEditorStrings : public TStrings {
   // S split into lines, each trimmed of trailing blanks when the editor disposes of them.
   std::string PrepareLines(const std::string& S) const;
   std::string RowsText() const;
+  // Fills the cleared rows from Text[0..N) in the row store (with room for the classifier
+  // after it), cut as the editor's wrap settings say. FileName names the file in errors.
+  void FillRows(const char* Text, size_t N, const std::string& FileName);
 
   TEditor* FEditor;
   int FUpdating = 0;

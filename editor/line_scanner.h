@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +103,14 @@ class TFileReader {
       Got += static_cast<size_t>(N);
     }
     return Got;
+  }
+
+  // The size of a plain file; 0 for anything else (a pipe, a device), which is read to its end.
+  size_t Size() {
+    struct stat St;
+    if (::fstat(FFd, &St) != 0)
+      throw EFileError("ファイル " + FName + " を読めません: " + std::strerror(errno));
+    return S_ISREG(St.st_mode) && St.st_size > 0 ? static_cast<size_t>(St.st_size) : 0;
   }
 
   void Rewind() {

@@ -63,7 +63,7 @@ void TRowList::MoveGap(int Index, size_t Room) {
   if (FGapLen < Room) {
     // a gap that grows by a part of the list costs its move only now and then
     const size_t Grow = std::max({Room - FGapLen, size_t{1024}, (FRows.size() - FGapLen) / 16});
-    FRows.insert(FRows.begin() + static_cast<ptrdiff_t>(FGap + FGapLen), Grow, TRow{});
+    FRows.InsertZeroed(FGap + FGapLen, Grow);
     FGapLen += Grow;
   }
   TRow* P = FRows.data();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/large_array.h"
 #include "platform/strings.h"
 
 // Memory for large arrays in pages the system may back with huge pages, so that filling a
@@ -113,6 +114,21 @@ class TRowList : public TStrings {
   }
   // Copies the bytes of R into the store and frees what R owned.
   TRow ToStore(const TRow& R);
+  // Appends rows in bulk with one notification: Make(Add) calls Add(Row) for each new row in
+  // order. The records grow in place as they come, so the count need not be known first.
+  template <typename F>
+  void AppendRows(F&& Make) {
+    CloseGap();
+    Replacing(-1, 0, 0, false);
+    Changing();
+    try {
+      Make([this](const TRow& R) { FRows.push_back(R); });
+    } catch (...) {
+      Changed();
+      throw;
+    }
+    Changed();
+  }
 
   TNotifyEvent OnChange;
   TNotifyEvent OnChanging;
@@ -155,7 +171,7 @@ class TRowList : public TStrings {
   // Gives the gap back, so that the records lie one after the other.
   void CloseGap();
 
-  std::vector<TRow, TLargeAllocator<TRow>> FRows;
+  TLargeArray<TRow> FRows;
   size_t FGap = 0, FGapLen = 0;  // records FGap .. FGap + FGapLen - 1 hold no row
   std::vector<TBlock> FBlocks;   // the store
   char* FFree = nullptr;         // unused room in the newest block

@@ -3,7 +3,10 @@
 // editor_bench [megabytes [lines]]   (default 100 MB in 2,000,000 lines)
 // editor_bench --generate FILE megabytes lines   writes the text only
 // editor_bench --child ours|qt FILE              one contender (used by the run itself)
-// Each contender runs in a child process of its own, so every peak RSS is its own.
+// editor_bench --child load-off|load-on FILE     one load only, wrap off or on at 63
+// Each contender runs in a child process of its own, so every peak RSS is its own; a load's
+// peak is also taken in a process that does nothing else, since reading the text back makes
+// a copy of its own. ZORVANE_BENCH_QT=0 leaves QPlainTextEdit out (it takes most of the run).
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -106,6 +109,22 @@ int RunOurs(const std::string& Path) {
   return 0;
 }
 
+// The child that loads the text once, wrapped at 63 or not, and reports the peak resident set
+// before and after: what a load alone holds at its highest.
+int RunOneLoad(const std::string& Path, bool Wrap) {
+  TEditor E;
+  E.SetBounds(601, 281);
+  E.SetWrapByte(63);
+  E.SetWordWrap(Wrap);
+  std::printf("one_peak_start %lld\n", PeakRss());
+  auto T = Clock::now();
+  double C = CpuSeconds();
+  E.Lines().LoadFromFile(Path);
+  std::printf("one_load %.6f\none_load_cpu %.6f\n", Seconds(T), CpuSeconds() - C);
+  std::printf("one_peak %lld\none_rows %d\n", PeakRss(), E.RowCount());
+  return 0;
+}
+
 #if ZORVANE_BENCH_QT
 // The child that measures QPlainTextEdit on the same text, converted outside the timing.
 int RunQt(const std::string& Path, int argc, char** argv) {
@@ -149,6 +168,8 @@ TTiming TimeCommand(const std::string& Command) {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::strcmp(argv[1], "--child") == 0) {
     if (std::strcmp(argv[2], "ours") == 0) return RunOurs(argv[3]);
+    if (std::strcmp(argv[2], "load-off") == 0) return RunOneLoad(argv[3], false);
+    if (std::strcmp(argv[2], "load-on") == 0) return RunOneLoad(argv[3], true);
 #if ZORVANE_BENCH_QT
     if (std::strcmp(argv[2], "qt") == 0) return RunQt(argv[3], argc, argv);
 #endif
@@ -172,9 +193,13 @@ int main(int argc, char** argv) {
 
   const TTiming Wc = TimeCommand("wc -l '" + Path + "'");
   auto Ours = RunChild("'" + Exe + "' --child ours '" + Path + "'");
+  auto LoadOff = RunChild("'" + Exe + "' --child load-off '" + Path + "'");
+  auto LoadOn = RunChild("'" + Exe + "' --child load-on '" + Path + "'");
   std::map<std::string, double> Qt;
 #if ZORVANE_BENCH_QT
-  Qt = RunChild("QT_QPA_PLATFORM=offscreen '" + Exe + "' --child qt '" + Path + "'");
+  const char* WithQt = std::getenv("ZORVANE_BENCH_QT");
+  if (!WithQt || std::strcmp(WithQt, "0") != 0)
+    Qt = RunChild("QT_QPA_PLATFORM=offscreen '" + Exe + "' --child qt '" + Path + "'");
 #endif
   std::system(("rm -rf '" + std::string(Dir) + "'").c_str());
 
@@ -212,8 +237,20 @@ int main(int argc, char** argv) {
                                                   : "toPlainText",
                   Qt[K], Qt[std::string(K) + "_cpu"]);
   std::printf("rows: %.0f unwrapped, %.0f wrapped at 63\n", Ours["rows_off"], Ours["rows_on"]);
-  std::printf("peak RSS: %.1f MB = %.2fx the file", Ours["peak_rss"] / 1048576,
-              Ours["peak_rss"] / FileSize);
+  // a process of its own per load: the peak against the file, and what the process held
+  // before it (the program and its libraries) left out
+  for (auto* L : {&LoadOff, &LoadOn}) {
+    std::map<std::string, double>& V = *L;
+    std::printf(
+        "peak RSS of one load, wrap %s: %.1f MB = %.2fx the file (%.2fx above the "
+        "%.1f MB held before it)\n",
+        L == &LoadOff ? "off" : "on at 63", V["one_peak"] / 1048576, V["one_peak"] / FileSize,
+        (V["one_peak"] - V["one_peak_start"]) / FileSize, V["one_peak_start"] / 1048576);
+  }
+  std::printf(
+      "peak RSS of the whole run (loads, rewraps, the text read back twice): "
+      "%.1f MB = %.2fx the file",
+      Ours["peak_rss"] / 1048576, Ours["peak_rss"] / FileSize);
   if (Qt.count("qt_peak_rss"))
     std::printf(" (QPlainTextEdit: %.1f MB = %.2fx)", Qt["qt_peak_rss"] / 1048576,
                 Qt["qt_peak_rss"] / FileSize);
