@@ -8,7 +8,7 @@
 #include "editor/editor.h"
 #include "editor/editor_columns.h"
 #include "editor/editor_undo.h"
-#include "editor/line_scanner.h"
+#include "editor/file_reader.h"
 #include "editor/text_rows.h"
 #include "platform/exception.h"
 

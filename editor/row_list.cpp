@@ -309,13 +309,6 @@ char* TRowList::Allocate(size_t N) {
   return P;
 }
 
-void TRowList::ReserveStore(size_t N) {
-  if (N <= FFreeSize) return;
-  NewBlock(N);
-  FFree = FBlocks.back().P;
-  FFreeSize = N;
-}
-
 TRowList::TRow TRowList::Take(int Index) {
   CheckIndex(Index);
   TRow R = Slot(Index);

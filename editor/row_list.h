@@ -91,8 +91,6 @@ class TRowList : public TStrings {
   void SetCapacity(int N);
   // N bytes in the store; they stay until the list is cleared.
   char* Allocate(size_t N);
-  // Makes room for N more bytes in the store at once (a loader that knows its size).
-  void ReserveStore(size_t N);
   // Moves a row out, leaving an empty row behind; the caller places it again.
   TRow Take(int Index);
   // Stores R at Index, freeing what the row there owned.
@@ -105,12 +103,6 @@ class TRowList : public TStrings {
     R.Len = static_cast<uint32_t>(N);
     R.Attr = Attr;
     return R;
-  }
-  // Place for a slot known to be empty, without notification: the loader's fill, which runs
-  // inside an update bracket.
-  void Fill(int Index, const TRow& R) {
-    if (Index < 0 || Index >= Count()) IndexError(Index);
-    Slot(Index) = R;
   }
   // Copies the bytes of R into the store and frees what R owned.
   TRow ToStore(const TRow& R);
