@@ -122,7 +122,7 @@ const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::st
 #endif
 }
 
-bool TStartFilter::Build(const std::vector<uint16_t>& Codes) {
+bool TStartFilter::Build(const std::vector<uint16_t>& Codes, const std::vector<uint8_t>& Before) {
   FUsable = false;
   if (Codes.empty()) return false;
   std::vector<unsigned char> Firsts;
@@ -157,6 +157,20 @@ bool TStartFilter::Build(const std::vector<uint16_t>& Codes) {
       }
     }
   }
+  // The byte before: one pair of nibble masks for every group, so a byte passes when its low
+  // and its high nibble each belong to some byte of the set; the set itself is checked after.
+  std::memset(FLoB, 0, sizeof FLoB);
+  std::memset(FHiB, 0, sizeof FHiB);
+  std::memset(FBefore, 0, sizeof FBefore);
+  FLooksBack = Before.size() == 256;
+  for (int B = 0; FLooksBack && B < 256; ++B)
+    if (Before[B]) {
+      FBefore[B >> 6] |= uint64_t{1} << (B & 63);
+      for (int Lane = 0; Lane < 32; Lane += 16) {
+        FLoB[Lane + (B & 15)] = 0xFF;
+        FHiB[Lane + (B >> 4)] = 0xFF;
+      }
+    }
   FWide = HasAvx2();
   FUsable = true;
   return true;
@@ -164,6 +178,7 @@ bool TStartFilter::Build(const std::vector<uint16_t>& Codes) {
 
 bool TStartFilter::Holds(const unsigned char* Y) const {
   const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
+  if (FLooksBack && !((FBefore[Y[-1] >> 6] >> (Y[-1] & 63)) & 1)) return false;
   return (FCodes[C >> 6] >> (C & 63)) & 1;
 }
 
@@ -179,47 +194,143 @@ const unsigned char* TStartFilter::NextPlain(const unsigned char* P, size_t I, s
 #if defined(ZORVANE_X86)
 namespace {
 
+template <bool LooksBack>
 __attribute__((target("avx2"))) size_t StartsAvx2(const unsigned char* P, size_t N,
                                                   const uint8_t* Lo0, const uint8_t* Hi0,
                                                   const uint8_t* Lo1, const uint8_t* Hi1,
-                                                  const std::vector<uint64_t>& Codes) {
+                                                  const uint8_t* LoB, const uint8_t* HiB,
+                                                  const std::vector<uint64_t>& Codes,
+                                                  const uint64_t* Before) {
   const __m256i L0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo0));
   const __m256i H0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi0));
   const __m256i L1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo1));
   const __m256i H1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi1));
+  const __m256i LB = _mm256_load_si256(reinterpret_cast<const __m256i*>(LoB));
+  const __m256i HB = _mm256_load_si256(reinterpret_cast<const __m256i*>(HiB));
   const __m256i Nib = _mm256_set1_epi8(0x0F), Zero = _mm256_setzero_si256();
   size_t J = 0;
-  // the second load reads up to P[J + 32], which is at most P[N]
+  // the second load reads up to P[J + 32], which is at most P[N]; the one before from P[-1]
   for (; J + 32 <= N; J += 32) {
     const __m256i V0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J));
     const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + 1));
     const __m256i A = _mm256_and_si256(
         _mm256_shuffle_epi8(L0, _mm256_and_si256(V0, Nib)),
         _mm256_shuffle_epi8(H0, _mm256_and_si256(_mm256_srli_epi16(V0, 4), Nib)));
-    const __m256i B = _mm256_and_si256(
+    __m256i B = _mm256_and_si256(
         _mm256_shuffle_epi8(L1, _mm256_and_si256(V1, Nib)),
         _mm256_shuffle_epi8(H1, _mm256_and_si256(_mm256_srli_epi16(V1, 4), Nib)));
+    if (LooksBack) {
+      const __m256i VB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J - 1));
+      B = _mm256_and_si256(
+          B, _mm256_and_si256(
+                 _mm256_shuffle_epi8(LB, _mm256_and_si256(VB, Nib)),
+                 _mm256_shuffle_epi8(HB, _mm256_and_si256(_mm256_srli_epi16(VB, 4), Nib))));
+    }
     auto Mask = ~static_cast<uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(A, B), Zero)));
     while (Mask) {
       const size_t At = J + static_cast<size_t>(LowestBit(Mask));
       const unsigned char* Y = P + At;
       const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
-      if ((Codes[C >> 6] >> (C & 63)) & 1) return At;
+      if ((Codes[C >> 6] >> (C & 63)) & 1 &&
+          (!LooksBack || (Before[Y[-1] >> 6] >> (Y[-1] & 63)) & 1))
+        return At;
       Mask &= Mask - 1;
     }
   }
   return J | (size_t{1} << 63);  // nothing before J: the rest goes byte by byte
 }
 
+// As StartsAvx2, to the terminator of the text instead of a known length, so that the
+// text is read once. The 32-byte loads are aligned, and an aligned load never crosses a page:
+// the block that holds the terminator, and the one that holds the bytes just before S, may be
+// read whole without a fault. The bytes outside the text are masked out of the result; the
+// address sanitizer is told not to mind them.
+template <bool LooksBack>
+__attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* StartsAvx2Z(
+    const unsigned char* S, const uint8_t* Lo0, const uint8_t* Hi0, const uint8_t* Lo1,
+    const uint8_t* Hi1, const uint8_t* LoB, const uint8_t* HiB,
+    const std::vector<uint64_t>& Codes, const uint64_t* Before) {
+  const __m256i L0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo0));
+  const __m256i H0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi0));
+  const __m256i L1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo1));
+  const __m256i H1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi1));
+  const __m256i LB = _mm256_load_si256(reinterpret_cast<const __m256i*>(LoB));
+  const __m256i HB = _mm256_load_si256(reinterpret_cast<const __m256i*>(HiB));
+  const __m256i Nib = _mm256_set1_epi8(0x0F), Zero = _mm256_setzero_si256();
+  const auto Off = static_cast<unsigned>(reinterpret_cast<uintptr_t>(S) & 31);
+  const unsigned char* A = S - Off;
+  __m256i V0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(A));
+  // The block before is needed only for the byte before S, when S starts its block.
+  __m256i Prev = Zero;
+  if (LooksBack && Off == 0) Prev = _mm256_load_si256(reinterpret_cast<const __m256i*>(A - 32));
+  uint32_t Inside = ~uint32_t{0} << Off;  // the places at or after S
+  for (;;) {
+    const uint32_t Zeros =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(V0, Zero))) & Inside;
+    // Without a terminator in this block the text goes on into the next one.
+    const __m256i Next =
+        Zeros ? Zero : _mm256_load_si256(reinterpret_cast<const __m256i*>(A + 32));
+    const __m256i V1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(V0, Next, 0x21), V0, 1);
+    const __m256i Am = _mm256_and_si256(
+        _mm256_shuffle_epi8(L0, _mm256_and_si256(V0, Nib)),
+        _mm256_shuffle_epi8(H0, _mm256_and_si256(_mm256_srli_epi16(V0, 4), Nib)));
+    __m256i Bm = _mm256_and_si256(
+        _mm256_shuffle_epi8(L1, _mm256_and_si256(V1, Nib)),
+        _mm256_shuffle_epi8(H1, _mm256_and_si256(_mm256_srli_epi16(V1, 4), Nib)));
+    if (LooksBack) {
+      const __m256i VB = _mm256_alignr_epi8(V0, _mm256_permute2x128_si256(Prev, V0, 0x21), 15);
+      Bm = _mm256_and_si256(
+          Bm, _mm256_and_si256(
+                  _mm256_shuffle_epi8(LB, _mm256_and_si256(VB, Nib)),
+                  _mm256_shuffle_epi8(HB, _mm256_and_si256(_mm256_srli_epi16(VB, 4), Nib))));
+    }
+    uint32_t Mask = ~static_cast<uint32_t>(
+                        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(Am, Bm), Zero))) &
+                    Inside;
+    if (Zeros) Mask &= (Zeros & (0u - Zeros)) - 1;  // the places before the terminator
+    for (; Mask; Mask &= Mask - 1) {
+      const unsigned char* Y = A + LowestBit(Mask);
+      const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
+      if ((Codes[C >> 6] >> (C & 63)) & 1 &&
+          (!LooksBack || (Before[Y[-1] >> 6] >> (Y[-1] & 63)) & 1))
+        return Y;
+    }
+    if (Zeros) return A + LowestBit(Zeros);
+    Prev = V0;
+    V0 = Next;
+    A += 32;
+    Inside = ~uint32_t{0};
+  }
+}
+
 }  // namespace
 #endif
+
+const unsigned char* TStartFilter::Find(const unsigned char* S) const {
+#if defined(ZORVANE_X86)
+  if (FWide)
+    return FLooksBack
+               ? StartsAvx2Z<true>(S, FLo0, FHi0, FLo1, FHi1, FLoB, FHiB, FCodes, FBefore)
+               : StartsAvx2Z<false>(S, FLo0, FHi0, FLo1, FHi1, FLoB, FHiB, FCodes, FBefore);
+#endif
+  // In chunks bounded by strnlen, small first since a hit is often near.
+  for (size_t Chunk = 128;; Chunk = std::min(Chunk * 2, size_t(1) << 16)) {
+    const size_t N = strnlen(reinterpret_cast<const char*>(S), Chunk);
+    // S[N] is the terminator or more text: the filter may read the byte after its last place
+    const unsigned char* Y = Next(S, N);
+    if (Y < S + N || N < Chunk) return Y;
+    S += N;
+  }
+}
 
 const unsigned char* TStartFilter::Next(const unsigned char* P, size_t N) const {
   size_t From = 0;
 #if defined(ZORVANE_X86)
   if (FWide) {
-    const size_t R = StartsAvx2(P, N, FLo0, FHi0, FLo1, FHi1, FCodes);
+    const size_t R =
+        FLooksBack ? StartsAvx2<true>(P, N, FLo0, FHi0, FLo1, FHi1, FLoB, FHiB, FCodes, FBefore)
+                   : StartsAvx2<false>(P, N, FLo0, FHi0, FLo1, FHi1, FLoB, FHiB, FCodes, FBefore);
     if (!(R >> 63)) return P + R;
     From = R & ~(size_t{1} << 63);
   }

@@ -20,11 +20,18 @@ class TStartFilter {
  public:
   // Codes: the characters (byte codes below 256, lead byte times 256 plus trail byte above)
   // a match may start with. False when the set is too varied for the filter to pay.
-  bool Build(const std::vector<uint16_t>& Codes);
+  // Before: when not empty, 256 flags for the bytes that may stand just before such a
+  // character (the last byte of the character before it in a match).
+  bool Build(const std::vector<uint16_t>& Codes, const std::vector<uint8_t>& Before = {});
   bool Usable() const { return FUsable; }
-  // The first position in [P, P + N) whose character is in the set, or P + N. P[N] must be
-  // readable (the terminator, or more text).
+  bool LooksBack() const { return FLooksBack; }
+  // The first position in [P, P + N) whose character is in the set (and whose byte before
+  // is, when the filter looks back), or P + N. P[N] must be readable (the terminator, or
+  // more text), and P[-1] too when the filter looks back.
   const unsigned char* Next(const unsigned char* P, size_t N) const;
+  // The same over the rest of a zero-terminated text: the first such position at or after
+  // S, or the terminator (S[-1] must be readable when the filter looks back).
+  const unsigned char* Find(const unsigned char* S) const;
 
  private:
   bool Holds(const unsigned char* Y) const;
@@ -32,7 +39,11 @@ class TStartFilter {
 
   bool FUsable = false;
   bool FWide = false;  // the processor has the 32-byte shuffle
-  // Nibble masks of the first and second byte, each 16 entries twice over (one per lane).
+  bool FLooksBack = false;
+  // Nibble masks of the first and second byte, each 16 entries twice over (one per lane),
+  // and of the byte before (all groups' bits, or none).
   alignas(32) uint8_t FLo0[32] = {}, FHi0[32] = {}, FLo1[32] = {}, FHi1[32] = {};
+  alignas(32) uint8_t FLoB[32] = {}, FHiB[32] = {};
   std::vector<uint64_t> FCodes;  // 65536 bits: the set itself
+  uint64_t FBefore[4] = {};      // 256 bits: the bytes that may stand before
 };

@@ -29,6 +29,35 @@ constexpr int MaxExitBytes = 160;
 
 inline bool IsLead(unsigned char B) { return IsDBCSLeadByte(B); }
 
+// Character positions looked at for the rarest one, and the characters one may hold.
+constexpr int MaxFactorDepth = 8;
+constexpr size_t MaxFactorCodes = 512;
+constexpr size_t MaxFactorStates = 64;
+
+// How often a character turns up in Japanese CP932 text with some ASCII, roughly: blanks and
+// small letters most, then kana, then the rest; kanji and half-width kana least. The filter
+// goes on the character position whose characters add up to least.
+int CodeWeight(unsigned C) {
+  if (C < 256) {
+    const auto B = static_cast<unsigned char>(C);
+    if (IsLead(B)) return 1;  // a lead byte read alone, at the end of the text only
+    if (B == '\r' || B == '\n' || B == ' ' || B == '\t') return 200;
+    if (B >= 'a' && B <= 'z') return 150;
+    if ((B >= '0' && B <= '9') || (B >= 'A' && B <= 'Z')) return 110;
+    if (B >= 0xA1 && B <= 0xDF) return 40;
+    return B >= 0x20 && B < 0x7F ? 90 : 5;
+  }
+  switch (C >> 8) {
+    case 0x81:
+    case 0x83:
+      return 100;
+    case 0x82:
+      return 120;
+    default:
+      return (C >> 8) < 0x88 ? 10 : 15;
+  }
+}
+
 // Whether Y (found by scanning from the boundary Anchor) starts a character: the position
 // after any non-lead byte is a boundary, and from there lead bytes pair up.
 inline bool IsBoundary(const unsigned char* Anchor, const unsigned char* Y) {
@@ -58,17 +87,6 @@ const unsigned char* FindBytes(const unsigned char* P, const std::string& Needle
     if (const unsigned char* Hit = FindLiteral(P, N, Needle)) return Hit;
     if (N < Chunk) return P + N;
     P += N - (Needle.size() - 1);
-  }
-}
-
-// The first position at or after P where Filter's set holds a character, or the terminator.
-const unsigned char* FindStart(const unsigned char* P, const TStartFilter& Filter) {
-  for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
-    const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
-    // P[N] is the terminator or more text: the filter may read the byte after its last place
-    const unsigned char* Y = Filter.Next(P, N);
-    if (Y < P + N || N < Chunk) return Y;
-    P += N;
   }
 }
 
@@ -116,6 +134,7 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
   }
 
   FindRequired(DFA);
+  FindFactor(DFA);
 
   FEagerSearch.ClassCount = FClassCount;
   FSearchSets.emplace_back();
@@ -226,6 +245,26 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
 }
 
 const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const {
+  if (FUseFactor && FPrefix.size() < 3) {
+    // The character at FFactorDepth of a match stands at least one byte after its start, so
+    // the scan begins one byte on (and may look at the byte before each place it tries).
+    if (!*P) return P;
+    const unsigned char* Anchor = P;
+    const unsigned char* S = P + 1;
+    for (;;) {
+      const unsigned char* Y = FFactor.Find(S);
+      if (!*Y) return Y;
+      if (!IsBoundary(Anchor, Y)) {
+        Anchor = S = Y + 1;  // Y is the second byte of a character
+        continue;
+      }
+      // The match would start within FFactorBack bytes before Y: from the first character
+      // there on, every start is tried.
+      const unsigned char* Z = Y - std::min(size_t(Y - P), FFactorBack);
+      if (Z < Y && !IsBoundary(Z >= Anchor ? Anchor : P, Z)) ++Z;
+      return Z;
+    }
+  }
   if (FFirstCount > 200) return P;
   const unsigned char* Anchor = P;
   for (;;) {
@@ -233,7 +272,7 @@ const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const
     if (FPrefix.size() >= 2) {
       Y = FindBytes(P, FPrefix);
     } else if (FStarts.Usable()) {
-      Y = FindStart(P, FStarts);
+      Y = FStarts.Find(P);
     } else if (FFirstCount == 1) {
       Y = FindByte(P, FFirstByte);
     } else {
@@ -336,6 +375,95 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
       FRequired = CharCodeToStr(Code);
       return;
     }
+  }
+}
+
+void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
+  if (FHasLHead || FHasLTail) return;
+  // Layer D holds the states a walk can be in after D characters without having accepted,
+  // so the (D+1)-th character of every match is one that leaves a state of layer D. Before
+  // it stand at most Back bytes of the match, the last of them the last byte of a
+  // character of layer D-1.
+  std::vector<int> Layer{FStart};
+  std::vector<uint8_t> Before;  // the last bytes of layer D-1's characters (empty: any)
+  size_t Back = 0;
+  double BestScore = 0, FirstScore = 0;
+  int BestDepth = -1;
+  size_t BestBack = 0;
+  std::vector<uint16_t> BestCodes;
+  std::vector<uint8_t> BestBefore;
+  long long Work = 0;
+  for (int D = 0; D < MaxFactorDepth && !Layer.empty(); ++D) {
+    std::vector<uint16_t> Codes;
+    std::vector<int> Next;
+    bool Listed = true, Wide = false;
+    for (int S : Layer) {
+      const TREDFAState* State = DFA.State(S);
+      if (State->Accepted) {
+        Layer.clear();  // a match may end here: no later position is in every match
+        break;
+      }
+      for (const TREDFATransition* T = State->Next; T; T = T->Next) {
+        Next.push_back(T->TransitTo->Index);
+        if (T->Hi >= 256) Wide = true;
+        for (unsigned C = T->Lo; Listed && C <= T->Hi; ++C) {
+          if (++Work > REMaxRequiredWork) return;
+          if (C == 0 || IsReservedCharCode(static_cast<uint16_t>(C))) continue;
+          // a pair is read only after a lead byte and never with a zero second byte
+          if (C >= 256 && (!IsLead(static_cast<unsigned char>(C >> 8)) || (C & 0xFF) == 0))
+            continue;
+          Codes.push_back(static_cast<uint16_t>(C));
+          Listed = Codes.size() <= MaxFactorCodes * 4;
+        }
+      }
+    }
+    if (Layer.empty()) break;
+    std::sort(Codes.begin(), Codes.end());
+    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+    Listed = Listed && !Codes.empty() && Codes.size() <= MaxFactorCodes;
+    if (Listed) {
+      std::vector<uint8_t> Firsts;
+      double Score = 0;
+      for (uint16_t C : Codes) {
+        Firsts.push_back(static_cast<uint8_t>(C < 256 ? C : C >> 8));
+        Score += CodeWeight(C);
+      }
+      std::sort(Firsts.begin(), Firsts.end());
+      const bool Fits = std::unique(Firsts.begin(), Firsts.end()) - Firsts.begin() <= 16;
+      if (!Before.empty()) {
+        // the byte before passes by its two nibbles: the share of bytes that do
+        bool Lo[16] = {}, Hi[16] = {};
+        for (int B = 0; B < 256; ++B)
+          if (Before[B]) Lo[B & 15] = Hi[B >> 4] = true;
+        Score *= double(std::count(Lo, Lo + 16, true) * std::count(Hi, Hi + 16, true)) / 256.0;
+      }
+      if (D == 0) FirstScore = Score;
+      // a later position must beat the first by some margin: the search then also walks
+      // back over the characters before it
+      if (Fits && D > 0 && (BestDepth < 0 ? Score * 2 < FirstScore || FirstScore == 0
+                                          : Score < BestScore)) {
+        BestScore = Score;
+        BestDepth = D;
+        BestBack = Back;
+        BestCodes = Codes;
+        BestBefore = Before;
+      }
+    }
+    Before.clear();
+    if (Listed) {
+      Before.assign(256, 0);
+      for (uint16_t C : Codes) Before[C & 0xFF] = 1;
+    }
+    Back += Wide ? 2 : 1;
+    std::sort(Next.begin(), Next.end());
+    Next.erase(std::unique(Next.begin(), Next.end()), Next.end());
+    if (Next.size() > MaxFactorStates) break;
+    Layer = std::move(Next);
+  }
+  if (BestDepth > 0 && FFactor.Build(BestCodes, BestBefore)) {
+    FUseFactor = true;
+    FFactorDepth = BestDepth;
+    FFactorBack = BestBack;
   }
 }
 

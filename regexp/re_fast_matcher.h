@@ -73,6 +73,9 @@ class TREFastMatcher {
   const unsigned char* NextCandidate(const unsigned char* P) const;
   // Finds a character every match contains, for MayMatch.
   void FindRequired(const TRE_DFA& DFA);
+  // Picks the character position of every match (its first, second, ... character) whose
+  // possible characters are rarest, and builds FFactor on them.
+  void FindFactor(const TRE_DFA& DFA);
   // Whether each class keeps the walk (the forward pass when Search) in State.
   std::vector<uint8_t> LoopClasses(int State, bool Search);
   // False when the text from P lacks the required character, so nothing can match there.
@@ -112,6 +115,12 @@ class TREFastMatcher {
   int FFirstCount = 0;
   unsigned char FFirstByte = 0;
   TStartFilter FStarts;  // the characters a match can start with, while they are few
+  // The characters that stand at character position FFactorDepth of every match, and the
+  // bytes that may come before them; a match starts at most FFactorBack bytes before one.
+  TStartFilter FFactor;
+  bool FUseFactor = false;
+  int FFactorDepth = 0;
+  size_t FFactorBack = 0;
   std::string FPrefix;
   std::string FRequired;
 
