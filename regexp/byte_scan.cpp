@@ -26,15 +26,21 @@ int Commonness(unsigned char B) {
   return 20;
 }
 
-// The two positions of Needle whose bytes are rarest, the first of them before the second.
+// The two positions of Needle whose bytes are rarest, the first of them before the second;
+// among bytes as rare, the second is taken as far from the first as it goes (within 32
+// bytes), since bytes side by side often belong to one character that also starts others.
 void RarePair(const std::string& Needle, size_t& I1, size_t& I2) {
   const auto* N = reinterpret_cast<const unsigned char*>(Needle.data());
+  const size_t M = std::min<size_t>(Needle.size(), 32);
   size_t A = 0;
-  for (size_t I = 1; I < Needle.size(); ++I)
+  for (size_t I = 1; I < M; ++I)
     if (Commonness(N[I]) < Commonness(N[A])) A = I;
   size_t B = A == 0 ? 1 : 0;
-  for (size_t I = 0; I < Needle.size(); ++I)
-    if (I != A && Commonness(N[I]) < Commonness(N[B])) B = I;
+  auto Apart = [&](size_t I) { return I > A ? I - A : A - I; };
+  for (size_t I = 0; I < M; ++I)
+    if (I != A && (Commonness(N[I]) < Commonness(N[B]) ||
+                   (Commonness(N[I]) == Commonness(N[B]) && Apart(I) > Apart(B))))
+      B = I;
   I1 = std::min(A, B);
   I2 = std::max(A, B);
 }
@@ -90,6 +96,49 @@ __attribute__((target("avx2"))) const unsigned char* LiteralAvx2(const unsigned 
 }
 #endif
 
+#if defined(ZORVANE_X86)
+// As LiteralAvx2, to the terminator of the text instead of a known length. The blocks of
+// places are aligned, so the one holding the terminator, and the first one, may be read whole
+// (an aligned load never crosses a page); the pair's loads reach into the next block only
+// while the text goes on there. Bytes outside the text never make a hit.
+__attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* LiteralAvx2Z(
+    const unsigned char* S, const std::string& Needle, size_t I1, size_t I2) {
+  const __m256i B1 = _mm256_set1_epi8(Needle[I1]), B2 = _mm256_set1_epi8(Needle[I2]);
+  const __m256i Zero = _mm256_setzero_si256();
+  const auto Off = static_cast<unsigned>(reinterpret_cast<uintptr_t>(S) & 31);
+  const unsigned char* A = S - Off;
+  uint32_t Inside = ~uint32_t{0} << Off;
+  for (;; A += 32, Inside = ~uint32_t{0}) {
+    const __m256i V0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(A));
+    const uint32_t Zeros =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(V0, Zero))) & Inside;
+    if (Zeros) {
+      // The last block: its places before the terminator, one by one.
+      const unsigned char* Begin = A + Off * (Inside != ~uint32_t{0});
+      const unsigned char* End = A + LowestBit(Zeros);
+      if (const unsigned char* Found =
+              LiteralTail(Begin, 0, size_t(End - Begin), Needle, I1, I2))
+        return Found;
+      return End;
+    }
+    const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + I1));
+    const __m256i V2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + I2));
+    uint32_t Mask = static_cast<uint32_t>(_mm256_movemask_epi8(
+                        _mm256_and_si256(_mm256_cmpeq_epi8(V1, B1), _mm256_cmpeq_epi8(V2, B2)))) &
+                    Inside;
+    // A candidate's bytes were all seen non-zero before its whole needle is compared: the
+    // compare stops at the first difference, and the terminator differs from every byte
+    // of the needle.
+    for (; Mask; Mask &= Mask - 1) {
+      const unsigned char* Y = A + LowestBit(Mask);
+      size_t K = 0;
+      while (K < Needle.size() && Y[K] == static_cast<unsigned char>(Needle[K])) ++K;
+      if (K == Needle.size()) return Y;
+    }
+  }
+}
+#endif
+
 #if defined(__SSE2__)
 const unsigned char* LiteralSse2(const unsigned char* P, size_t N, const std::string& Needle,
                                  size_t I1, size_t I2) {
@@ -106,7 +155,44 @@ const unsigned char* LiteralSse2(const unsigned char* P, size_t N, const std::st
 }
 #endif
 
+#if defined(ZORVANE_X86)
+// The bytes of V that are lead bytes (0x81-0x9F, 0xE0-0xFC), as a bit mask.
+__attribute__((target("avx2"))) inline uint32_t LeadMaskAvx2(__m256i V) {
+  const __m256i X = _mm256_xor_si256(V, _mm256_set1_epi8(char(0x80)));  // 0x81 -> 1, 0xFC -> 0x7C
+  const __m256i Low = _mm256_and_si256(_mm256_cmpgt_epi8(X, _mm256_setzero_si256()),
+                                       _mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), X));
+  const __m256i High = _mm256_and_si256(_mm256_cmpgt_epi8(X, _mm256_set1_epi8(0x5F)),
+                                        _mm256_cmpgt_epi8(_mm256_set1_epi8(0x7D), X));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(Low, High)));
+}
+
+__attribute__((target("avx2"))) const unsigned char* LeadRunStartAvx2(const unsigned char* Anchor,
+                                                                       const unsigned char* Y) {
+  while (Y - Anchor >= 32) {
+    const uint32_t Other =
+        ~LeadMaskAvx2(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Y - 32)));
+    if (Other) return Y - 32 + (32 - __builtin_clz(Other));
+    Y -= 32;
+  }
+  while (Y > Anchor && IsDBCSLeadByte(Y[-1])) --Y;
+  return Y;
+}
+#endif
+
 }  // namespace
+
+const unsigned char* LeadRunStart(const unsigned char* Anchor, const unsigned char* Y) {
+  // Most runs are short: a few bytes are looked at one by one first.
+  for (int I = 0; I < 8; ++I) {
+    if (Y <= Anchor || !IsDBCSLeadByte(Y[-1])) return Y;
+    --Y;
+  }
+#if defined(ZORVANE_X86)
+  if (HasAvx2()) return LeadRunStartAvx2(Anchor, Y);
+#endif
+  while (Y > Anchor && IsDBCSLeadByte(Y[-1])) --Y;
+  return Y;
+}
 
 const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::string& Needle) {
   if (Needle.size() > N) return nullptr;
@@ -120,6 +206,21 @@ const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::st
 #else
   return LiteralTail(P, 0, N, Needle, I1, I2);
 #endif
+}
+
+const unsigned char* FindLiteralZ(const unsigned char* S, const std::string& Needle) {
+  size_t I1 = 0, I2 = 1;
+  RarePair(Needle, I1, I2);
+#if defined(ZORVANE_X86)
+  if (HasAvx2()) return LiteralAvx2Z(S, Needle, I1, I2);
+#endif
+  // In chunks bounded by strnlen, small first since a hit is often near.
+  for (size_t Chunk = 128;; Chunk = std::min(Chunk * 2, size_t(1) << 16)) {
+    const size_t N = strnlen(reinterpret_cast<const char*>(S), Chunk);
+    if (const unsigned char* Hit = FindLiteral(S, N, Needle)) return Hit;
+    if (N < Chunk) return S + N;
+    S += N - (Needle.size() - 1);
+  }
 }
 
 bool TStartFilter::Build(const std::vector<uint16_t>& Codes, const std::vector<uint8_t>& Before) {

@@ -8,8 +8,15 @@
 #include <string>
 #include <vector>
 
+// The start of the run of lead bytes that ends just before Y, not before Anchor: the first
+// place R in [Anchor, Y] with only lead bytes in [R, Y).
+const unsigned char* LeadRunStart(const unsigned char* Anchor, const unsigned char* Y);
+
 // The first occurrence of Needle (two bytes or more) in [P, P + N), or nullptr.
 const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::string& Needle);
+// The first occurrence of Needle (two bytes or more) at or after S in a zero-terminated
+// text, or its terminator.
+const unsigned char* FindLiteralZ(const unsigned char* S, const std::string& Needle);
 
 // The places where a character of a small set may start. A position's character is read as
 // the matcher reads it: a lead byte with the byte after it, or one byte alone (a lead byte

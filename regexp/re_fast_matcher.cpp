@@ -61,9 +61,7 @@ int CodeWeight(unsigned C) {
 // Whether Y (found by scanning from the boundary Anchor) starts a character: the position
 // after any non-lead byte is a boundary, and from there lead bytes pair up.
 inline bool IsBoundary(const unsigned char* Anchor, const unsigned char* Y) {
-  const unsigned char* Z = Y;
-  while (Z > Anchor && IsLead(Z[-1])) --Z;
-  return ((Y - Z) & 1) == 0;
+  return ((Y - LeadRunStart(Anchor, Y)) & 1) == 0;
 }
 
 inline const unsigned char* NextChar(const unsigned char* P) {
@@ -82,12 +80,7 @@ const unsigned char* FindByte(const unsigned char* P, unsigned char Byte) {
 
 // The first occurrence of Needle at or after P, or the terminator.
 const unsigned char* FindBytes(const unsigned char* P, const std::string& Needle) {
-  for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
-    const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
-    if (const unsigned char* Hit = FindLiteral(P, N, Needle)) return Hit;
-    if (N < Chunk) return P + N;
-    P += N - (Needle.size() - 1);
-  }
+  return FindLiteralZ(P, Needle);
 }
 
 }  // namespace
@@ -126,14 +119,25 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
   }
 
   // The literal prefix: while the walk has exactly one way on, every match spells it.
+  const TREDFAState* AfterPrefix = DFA.StartState();
   for (const TREDFAState* S = DFA.StartState(); S && !S->Accepted && FPrefix.size() < 64;) {
     const TREDFATransition* T = S->Next;
     if (!T || T->Next || T->Lo != T->Hi || !IsTextCode(T->Lo)) break;
     FPrefix += CharCodeToStr(T->Lo);
-    S = T->TransitTo;
+    S = AfterPrefix = T->TransitTo;
   }
+  // When the prefix ends the walk, every match is the prefix itself.
+  FLiteralOnly = FPrefix.size() >= 2 && AfterPrefix->Accepted && !AfterPrefix->Next &&
+                 !FHasLHead && !FHasLTail;
 
   FindRequired(DFA);
+  // The prefix search finds the required character with the prefix when it is one of the
+  // prefix's characters: looking for it first would read the text twice.
+  for (size_t I = 0; FPrefix.size() >= 3 && I < FPrefix.size();) {
+    const size_t Length = IsLead(static_cast<unsigned char>(FPrefix[I])) ? 2 : 1;
+    if (FPrefix.compare(I, Length, FRequired) == 0) FRequiredInPrefix = true;
+    I += Length;
+  }
   FindFactor(DFA);
 
   FEagerSearch.ClassCount = FClassCount;
@@ -485,8 +489,21 @@ bool TREFastMatcher::MayMatch(const char* P) const {
 
 void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const char*& End) {
   Start = End = nullptr;
-  if (!MayMatch(Text)) return;
   const auto* P = reinterpret_cast<const unsigned char*>(Text);
+  if (FLiteralOnly) {
+    // The first occurrence that starts a character is the match.
+    for (const unsigned char* Anchor = P;;) {
+      const unsigned char* Y = FindBytes(P, FPrefix);
+      if (!*Y) return;
+      if (IsBoundary(Anchor, Y)) {
+        Start = reinterpret_cast<const char*>(Y);
+        End = Start + FPrefix.size();
+        return;
+      }
+      Anchor = P = Y + 1;  // Y is the second byte of a character
+    }
+  }
+  if (!FRequiredInPrefix && !MayMatch(Text)) return;
   if (Accepted(FStart)) {
     // The empty match at the first position, made as long as it goes.
     Start = Text;

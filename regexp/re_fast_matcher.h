@@ -122,6 +122,8 @@ class TREFastMatcher {
   int FFactorDepth = 0;
   size_t FFactorBack = 0;
   std::string FPrefix;
+  bool FLiteralOnly = false;       // every match is FPrefix itself
+  bool FRequiredInPrefix = false;  // FRequired is a character of a prefix of 3 bytes or more
   std::string FRequired;
 
   // The forward pass: each state is the set of DFA states of the walks still alive (those
