@@ -208,6 +208,60 @@ const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::st
 #endif
 }
 
+void MakeByteSetMasks(uint8_t* Set) {
+  // A byte's group is its high nibble modulo 8, so two high nibbles share a group and a
+  // few bytes outside the set pass the masks; the flags sort them out.
+  uint8_t* Lo = Set + 256;
+  uint8_t* Hi = Set + 256 + 32;
+  std::memset(Lo, 0, 64);
+  for (int B = 0; B < 256; ++B)
+    for (int Lane = 0; Lane < 32; Lane += 16) {
+      Hi[Lane + (B >> 4)] = static_cast<uint8_t>(1u << ((B >> 4) & 7));
+      if (Set[B]) Lo[Lane + (B & 15)] |= static_cast<uint8_t>(1u << ((B >> 4) & 7));
+    }
+}
+
+namespace {
+
+#if defined(ZORVANE_X86)
+// As StartsAvx2Z, for one byte of a set: aligned blocks, read whole at the terminator.
+__attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* InSetAvx2(
+    const unsigned char* P, const uint8_t* Set) {
+  const __m256i Lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Set + 256));
+  const __m256i Hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Set + 256 + 32));
+  const __m256i Nib = _mm256_set1_epi8(0x0F), Zero = _mm256_setzero_si256();
+  const auto Off = static_cast<unsigned>(reinterpret_cast<uintptr_t>(P) & 31);
+  const unsigned char* A = P - Off;
+  uint32_t Inside = ~uint32_t{0} << Off;
+  for (;; A += 32, Inside = ~uint32_t{0}) {
+    const __m256i V = _mm256_load_si256(reinterpret_cast<const __m256i*>(A));
+    const __m256i M = _mm256_and_si256(
+        _mm256_shuffle_epi8(Lo, _mm256_and_si256(V, Nib)),
+        _mm256_shuffle_epi8(Hi, _mm256_and_si256(_mm256_srli_epi16(V, 4), Nib)));
+    uint32_t Mask =
+        ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(M, Zero))) & Inside;
+    // the terminator is in the set, so the first place in the set comes no later than it
+    for (; Mask; Mask &= Mask - 1) {
+      const unsigned char* Y = A + LowestBit(Mask);
+      if (Set[*Y]) return Y;
+    }
+  }
+}
+#endif
+
+}  // namespace
+
+const unsigned char* FindInSet(const unsigned char* P, const uint8_t* Set) {
+#if defined(ZORVANE_X86)
+  // A short way first: the byte sought is often near.
+  for (int I = 0; I < 16; ++I, ++P)
+    if (Set[*P]) return P;
+  if (HasAvx2()) return InSetAvx2(P, Set);
+#endif
+  while (!Set[*P]) ++P;
+  return P;
+}
+
 const unsigned char* FindLiteralZ(const unsigned char* S, const std::string& Needle) {
   size_t I1 = 0, I2 = 1;
   RarePair(Needle, I1, I2);

@@ -12,6 +12,14 @@
 // place R in [Anchor, Y] with only lead bytes in [R, Y).
 const unsigned char* LeadRunStart(const unsigned char* Anchor, const unsigned char* Y);
 
+// A set of bytes for FindInSet: 256 flags, then the nibble masks made from them.
+constexpr size_t ByteSetSize = 256 + 64;
+// Fills the masks of Set from its first 256 flags.
+void MakeByteSetMasks(uint8_t* Set);
+// The first byte at or after P in a zero-terminated text that is in Set, which must hold
+// the terminator's 0.
+const unsigned char* FindInSet(const unsigned char* P, const uint8_t* Set);
+
 // The first occurrence of Needle (two bytes or more) in [P, P + N), or nullptr.
 const unsigned char* FindLiteral(const unsigned char* P, size_t N, const std::string& Needle);
 // The first occurrence of Needle (two bytes or more) at or after S in a zero-terminated

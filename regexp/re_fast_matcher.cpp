@@ -148,6 +148,7 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
   std::vector<uint8_t> StartLive(static_cast<size_t>(FClassCount));
   for (int K = 0; K < FClassCount; ++K) StartLive[K] = CanStep(FStart, K);
   Finish(StartLive);
+  if (FOnlyHead) FindLineLiteral(DFA);
 }
 
 TREFastMatcher::TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes)
@@ -240,8 +241,11 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
     if (T != S) {
       Looped = 0;
     } else if (++Looped >= LoopsBeforeSkip) {
-      if (const uint8_t* Exits = StateExits(S)) P = SkipLoop(P, Exits);
       Looped = 0;
+      if (const uint8_t* Exits = StateExits(S)) {
+        P = SkipLoop(P, Exits);
+        Looped = LoopsBeforeSkip - 1;
+      }
     }
     S = T;
   }
@@ -471,6 +475,135 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
   }
 }
 
+bool TREFastMatcher::Contains(const TRE_DFA& DFA, const std::vector<uint16_t>& X,
+                              long long& Work) const {
+  // The walk beside a matcher of X (J characters of X just read): X is in every match when
+  // no state that accepts, or takes the line-tail mark, is reached with X not yet read
+  // whole. A line mark counts as a character outside X, which can only make this say no.
+  const int K = static_cast<int>(X.size());
+  std::vector<int> Fail(K + 1, 0);
+  for (int I = 1, J = 0; I < K; ++I) {
+    while (J > 0 && X[I] != X[J]) J = Fail[J];
+    if (X[I] == X[J]) ++J;
+    Fail[I + 1] = J;
+  }
+  auto Advance = [&](int J, uint16_t C) {
+    while (J > 0 && X[J] != C) J = Fail[J];
+    return X[J] == C ? J + 1 : 0;
+  };
+  std::vector<uint8_t> Seen(size_t(FStateCount) * K);
+  std::vector<std::pair<int, int>> Stack{{FStart, 0}};
+  Seen[size_t(FStart) * K] = 1;
+  while (!Stack.empty()) {
+    const auto [S, J] = Stack.back();
+    Stack.pop_back();
+    const TREDFAState* State = DFA.State(S);
+    if (State->Accepted) return false;
+    auto Visit = [&](int T, int J2) {
+      if (J2 < K && !Seen[size_t(T) * K + J2]) {
+        Seen[size_t(T) * K + J2] = 1;
+        Stack.emplace_back(T, J2);
+      }
+    };
+    for (const TREDFATransition* T = State->Next; T; T = T->Next) {
+      if (++Work > REMaxRequiredWork) return false;
+      if (T->Lo <= RELTailCode && RELTailCode <= T->Hi) return false;
+      int Inside = 0;
+      for (int I = 0; I < K; ++I) {
+        if (X[I] < T->Lo || X[I] > T->Hi) continue;
+        if (std::find(X.begin(), X.begin() + I, X[I]) != X.begin() + I) continue;
+        ++Inside;
+        Visit(T->TransitTo->Index, Advance(J, X[I]));
+      }
+      if (int(T->Hi) - int(T->Lo) + 1 > Inside) Visit(T->TransitTo->Index, 0);
+    }
+  }
+  return true;
+}
+
+void TREFastMatcher::FindLineLiteral(const TRE_DFA& DFA) {
+  if (FRequired.empty()) return;
+  // A match that could hold a line feed could start in one line and hold the literal in
+  // the next.
+  for (int S = 0; S < FStateCount; ++S)
+    for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next)
+      if (T->Lo <= '\n' && '\n' <= T->Hi) return;
+  const auto* R = reinterpret_cast<const unsigned char*>(FRequired.data());
+  std::vector<uint16_t> X{FRequired.size() == 2 ? uint16_t((R[0] << 8) | R[1]) : uint16_t(R[0])};
+  long long Work = 0;
+  if (!Contains(DFA, X, Work)) return;
+  // Grow it by a character that follows its last one on some way through the DFA, while
+  // every match still holds the longer run.
+  while (X.size() < 16) {
+    std::vector<uint16_t> Follow;
+    for (int S = 0; S < FStateCount && Follow.size() < 16; ++S)
+      for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next)
+        if (T->Lo == X.back() && T->Hi == X.back())
+          for (const TREDFATransition* U = T->TransitTo->Next; U; U = U->Next)
+            if (U->Lo == U->Hi && IsTextCode(U->Lo) &&
+                std::find(Follow.begin(), Follow.end(), U->Lo) == Follow.end())
+              Follow.push_back(U->Lo);
+    bool Grown = false;
+    for (uint16_t Y : Follow) {
+      X.push_back(Y);
+      if (Contains(DFA, X, Work)) {
+        Grown = true;
+        break;
+      }
+      X.pop_back();
+    }
+    if (!Grown) break;
+  }
+  for (uint16_t C : X) FLineLiteral += CharCodeToStr(C);
+}
+
+void TREFastMatcher::SearchLinesByLiteral(const unsigned char* P, uint16_t Separator,
+                                          const char*& Start, const char*& End) {
+  // Every match lies in one line and holds the literal, at a character boundary. The first
+  // occurrence at a boundary names the first line that can hold a match: the lines before
+  // it cannot, and a match in its line starts at its head.
+  for (;;) {
+    const unsigned char* Anchor = P;
+    const unsigned char* Q = P;
+    const unsigned char* Y;
+    for (;;) {
+      Y = FLineLiteral.size() == 1 ? FindByte(Q, static_cast<unsigned char>(FLineLiteral[0]))
+                                   : FindBytes(Q, FLineLiteral);
+      if (!*Y) return;
+      if (IsBoundary(Anchor, Y)) break;
+      Anchor = Q = Y + 1;  // Y is the second byte of a character
+    }
+    // The head of Y's line: after the last line feed before Y that stands at a boundary.
+    const unsigned char* Head = P;
+    for (const unsigned char* Z = Y; Z > P;) {
+      const void* L = memrchr(P, '\n', size_t(Z - P));
+      if (!L) break;
+      const auto* Lf = static_cast<const unsigned char*>(L);
+      if (IsBoundary(P, Lf)) {
+        Head = Lf + 1;
+        break;
+      }
+      Z = Lf;
+    }
+    if (const unsigned char* E = MatchAtLineHead(Head, FStart, Separator)) {
+      Start = reinterpret_cast<const char*>(Head);
+      End = reinterpret_cast<const char*>(E);
+      return;
+    }
+    // On to the next line.
+    Anchor = Q = Y;
+    for (;;) {
+      const unsigned char* Lf = FindByte(Q, '\n');
+      if (!*Lf) return;
+      if (IsBoundary(Anchor, Lf)) {
+        P = Lf + 1;
+        break;
+      }
+      Anchor = Q = Lf + 1;
+    }
+  }
+}
+
 bool TREFastMatcher::MayMatch(const char* P) const {
   if (FRequired.empty()) return true;
   // The character must occur at a character boundary after P: a memchr/memmem pass that
@@ -538,8 +671,11 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
       if (T != S) {
         Looped = 0;
       } else if (++Looped >= LoopsBeforeSkip) {
-        if (const uint8_t* Exits = SearchExits(S)) P = SkipLoop(P, Exits);
         Looped = 0;
+        if (const uint8_t* Exits = SearchExits(S)) {
+          P = SkipLoop(P, Exits);
+          Looped = LoopsBeforeSkip - 1;
+        }
       }
       S = T;
     }
@@ -564,8 +700,12 @@ const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int St
     if (T != State) {
       Looped = 0;
     } else if (++Looped >= LoopsBeforeSkip) {
-      if (const uint8_t* Exits = StateExits(State)) P = SkipLoop(P, Exits);
+      // After a skip, the next character that keeps the state skips again at once.
       Looped = 0;
+      if (const uint8_t* Exits = StateExits(State)) {
+        P = SkipLoop(P, Exits);
+        Looped = LoopsBeforeSkip - 1;
+      }
     }
     State = T;
   }
@@ -585,6 +725,10 @@ void TREFastMatcher::SearchAnchored(const char* Text, uint16_t Separator, const 
                                     const char*& End) {
   const auto* Base = reinterpret_cast<const unsigned char*>(Text);
   Start = End = nullptr;
+  if (!FLineLiteral.empty()) {
+    SearchLinesByLiteral(Base, Separator, Start, End);
+    return;
+  }
   if (!MayMatch(Text)) return;
   Start = Text;
   End = reinterpret_cast<const char*>(MatchAtLineHead(Base, FStart, Separator));
@@ -645,8 +789,13 @@ const uint8_t* TREFastMatcher::MakeExits(std::vector<uint8_t>& Table,
       ++Count;
     }
   }
-  if (Count > MaxExitBytes) Table.assign(1, 0);
-  return Table.size() == 256 ? Table.data() : nullptr;
+  if (Count > MaxExitBytes) {
+    Table.assign(1, 0);
+    return nullptr;
+  }
+  Table.resize(ByteSetSize);
+  MakeByteSetMasks(Table.data());
+  return Table.data();
 }
 
 const uint8_t* TREFastMatcher::StateExits(int State) {
@@ -656,7 +805,7 @@ const uint8_t* TREFastMatcher::StateExits(int State) {
   }
   if (FStateExits.size() <= size_t(State)) FStateExits.resize(size_t(State) + 1);
   std::vector<uint8_t>& Table = FStateExits[State];
-  if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
+  if (!Table.empty()) return Table.size() == ByteSetSize ? Table.data() : nullptr;
   return MakeExits(Table, LoopClasses(State, false), FClassOf);
 }
 
@@ -667,7 +816,7 @@ const uint8_t* TREFastMatcher::SearchExits(int S) {
   }
   if (FSearchExits.size() <= size_t(S)) FSearchExits.resize(size_t(S) + 1);
   std::vector<uint8_t>& Table = FSearchExits[S];
-  if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
+  if (!Table.empty()) return Table.size() == ByteSetSize ? Table.data() : nullptr;
   return MakeExits(Table, LoopClasses(S, true), FClassOf);
 }
 
@@ -697,7 +846,7 @@ std::vector<uint8_t> TREFastMatcher::LoopClasses(int State, bool Search) {
 const unsigned char* TREFastMatcher::SkipLoop(const unsigned char* P, const uint8_t* Exits) {
   const unsigned char* Anchor = P;
   for (;;) {
-    while (!Exits[*P]) ++P;  // the terminator is an exit
+    P = FindInSet(P, Exits);  // the terminator is an exit
     if (!*P || IsBoundary(Anchor, P)) return P;
     // The second byte of a pair whose first byte stays: the pair stays too.
     Anchor = ++P;

@@ -73,6 +73,14 @@ class TREFastMatcher {
   const unsigned char* NextCandidate(const unsigned char* P) const;
   // Finds a character every match contains, for MayMatch.
   void FindRequired(const TRE_DFA& DFA);
+  // Whether every match holds the characters X one after the other (false when unsure).
+  bool Contains(const TRE_DFA& DFA, const std::vector<uint16_t>& X, long long& Work) const;
+  // For a pattern whose matches all start at a line head and stay within their line: the
+  // longest run of characters every match holds, grown from the required character.
+  void FindLineLiteral(const TRE_DFA& DFA);
+  // SearchAnchored through FLineLiteral: only the lines that hold it are tried.
+  void SearchLinesByLiteral(const unsigned char* P, uint16_t Separator, const char*& Start,
+                            const char*& End);
   // Picks the character position of every match (its first, second, ... character) whose
   // possible characters are rarest, and builds FFactor on them.
   void FindFactor(const TRE_DFA& DFA);
@@ -123,6 +131,7 @@ class TREFastMatcher {
   size_t FFactorBack = 0;
   std::string FPrefix;
   bool FLiteralOnly = false;       // every match is FPrefix itself
+  std::string FLineLiteral;        // see FindLineLiteral ("" when it does not apply)
   bool FRequiredInPrefix = false;  // FRequired is a character of a prefix of 3 bytes or more
   std::string FRequired;
 
