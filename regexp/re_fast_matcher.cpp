@@ -532,25 +532,31 @@ void TREFastMatcher::FindLineLiteral(const TRE_DFA& DFA) {
   std::vector<uint16_t> X{FRequired.size() == 2 ? uint16_t((R[0] << 8) | R[1]) : uint16_t(R[0])};
   long long Work = 0;
   if (!Contains(DFA, X, Work)) return;
-  // Grow it by a character that follows its last one on some way through the DFA, while
-  // every match still holds the longer run.
+  // Grow it by a character that follows its last one, or comes before its first, on some
+  // way through the DFA, while every match still holds the longer run.
+  auto Single = [](const TREDFATransition* T) { return T->Lo == T->Hi && IsTextCode(T->Lo); };
   while (X.size() < 16) {
-    std::vector<uint16_t> Follow;
-    for (int S = 0; S < FStateCount && Follow.size() < 16; ++S)
-      for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next)
-        if (T->Lo == X.back() && T->Hi == X.back())
-          for (const TREDFATransition* U = T->TransitTo->Next; U; U = U->Next)
-            if (U->Lo == U->Hi && IsTextCode(U->Lo) &&
-                std::find(Follow.begin(), Follow.end(), U->Lo) == Follow.end())
-              Follow.push_back(U->Lo);
+    std::vector<std::pair<uint16_t, bool>> Tries;  // a character, and whether it goes after
+    for (int S = 0; S < FStateCount && Tries.size() < 32; ++S)
+      for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next) {
+        if (!Single(T)) continue;
+        for (const TREDFATransition* U = T->TransitTo->Next; U; U = U->Next) {
+          if (!Single(U)) continue;
+          if (T->Lo == X.back()) Tries.emplace_back(U->Lo, true);
+          if (U->Lo == X.front()) Tries.emplace_back(T->Lo, false);
+        }
+      }
+    std::sort(Tries.begin(), Tries.end());
+    Tries.erase(std::unique(Tries.begin(), Tries.end()), Tries.end());
     bool Grown = false;
-    for (uint16_t Y : Follow) {
-      X.push_back(Y);
-      if (Contains(DFA, X, Work)) {
+    for (const auto& [Y, After] : Tries) {
+      std::vector<uint16_t> Longer = X;
+      Longer.insert(After ? Longer.end() : Longer.begin(), Y);
+      if (Contains(DFA, Longer, Work)) {
+        X = std::move(Longer);
         Grown = true;
         break;
       }
-      X.pop_back();
     }
     if (!Grown) break;
   }

@@ -49,6 +49,13 @@ class TREFastMatcher {
   const std::string& Prefix() const { return FPrefix; }
   // The bytes of a character every match contains ("" when none was found).
   const std::string& Required() const { return FRequired; }
+  // Whether every match is the prefix itself.
+  bool LiteralOnly() const { return FLiteralOnly; }
+  // The characters every match holds, for a pattern whose matches start at line heads and
+  // keep within a line ("" otherwise).
+  const std::string& LineLiteral() const { return FLineLiteral; }
+  // The character position (0 for the first) whose characters the search looks for first.
+  int FactorDepth() const { return FUseFactor ? FFactorDepth : 0; }
 
  private:
   // The next character's class; P moves past it. The terminator is never passed.
