@@ -54,6 +54,18 @@ bool HasAvx2() {
 #endif
 }
 
+bool HasAvx512() {
+#if defined(ZORVANE_X86)
+  static const bool Has = __builtin_cpu_supports("avx512f") &&
+                          __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl") &&
+                          __builtin_cpu_supports("avx512vbmi");
+  return Has;
+#else
+  return false;
+#endif
+}
+
 inline int LowestBit(uint32_t M) { return __builtin_ctz(M); }
 
 // The first of the block's candidates (bits of Mask, counted from J) where the whole needle
@@ -327,6 +339,7 @@ bool TStartFilter::Build(const std::vector<uint16_t>& Codes, const std::vector<u
       }
     }
   FWide = HasAvx2();
+  FWider = FWide && HasAvx512();
   FUsable = true;
   return true;
 }
@@ -459,11 +472,69 @@ __attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* Sta
   }
 }
 
+// As StartsAvx2Z, 64 bytes at a time where the processor has AVX-512: a byte permute
+// looks a nibble up without masking it first (it reads five bits, and the tables repeat
+// after sixteen), the bytes after and before come in through masked loads, which never
+// fault on the bytes they leave out, and three-way ANDs and a test into a bit mask join
+// the lookups.
+template <bool LooksBack>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"), no_sanitize("address")))
+const unsigned char*
+StartsAvx512Z(const unsigned char* S, const uint8_t* Lo0, const uint8_t* Hi0, const uint8_t* Lo1,
+              const uint8_t* Hi1, const uint8_t* LoB, const uint8_t* HiB,
+              const std::vector<uint64_t>& Codes, const uint64_t* Before) {
+  // The 32-byte tables twice over: a permute of 64 bytes reads six bits of each index.
+  const __m512i L0 = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(Lo0)));
+  const __m512i H0 = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(Hi0)));
+  const __m512i L1 = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(Lo1)));
+  const __m512i H1 = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(Hi1)));
+  const __m512i LB = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(LoB)));
+  const __m512i HB = _mm512_broadcast_i64x4(_mm256_load_si256(reinterpret_cast<const __m256i*>(HiB)));
+  const __m512i Ones = _mm512_set1_epi8(-1);
+  const auto Off = static_cast<unsigned>(reinterpret_cast<uintptr_t>(S) & 63);
+  const unsigned char* A = S - Off;
+  uint64_t Inside = ~uint64_t{0} << Off;
+  for (;; A += 64, Inside = ~uint64_t{0}) {
+    const __m512i V0 = _mm512_load_si512(reinterpret_cast<const void*>(A));
+    const uint64_t Zeros = _mm512_testn_epi8_mask(V0, V0) & Inside;
+    // the byte after each place, up to the terminator
+    const uint64_t Upto = Zeros ? (Zeros & (0 - Zeros)) - 1 : ~uint64_t{0};
+    const __m512i V1 = _mm512_maskz_loadu_epi8(Upto, A + 1);
+    const __m512i A0 = _mm512_permutexvar_epi8(V0, L0);
+    const __m512i A1 = _mm512_permutexvar_epi8(_mm512_srli_epi16(V0, 4), H0);
+    const __m512i B0 = _mm512_permutexvar_epi8(V1, L1);
+    const __m512i B1 = _mm512_permutexvar_epi8(_mm512_srli_epi16(V1, 4), H1);
+    __m512i C = Ones;
+    if (LooksBack) {
+      // the byte before each place at or after S, which is text
+      const __m512i VB = _mm512_maskz_loadu_epi8(Inside, A - 1);
+      C = _mm512_and_si512(_mm512_permutexvar_epi8(VB, LB),
+                           _mm512_permutexvar_epi8(_mm512_srli_epi16(VB, 4), HB));
+    }
+    uint64_t Mask = _mm512_test_epi8_mask(_mm512_ternarylogic_epi32(A0, A1, B0, 0x80),
+                                          _mm512_and_si512(B1, C)) &
+                    Inside;
+    if (Zeros) Mask &= Upto;  // the places before the terminator
+    for (; Mask; Mask &= Mask - 1) {
+      const unsigned char* Y = A + __builtin_ctzll(Mask);
+      const unsigned Cd = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
+      if ((Codes[Cd >> 6] >> (Cd & 63)) & 1 &&
+          (!LooksBack || (Before[Y[-1] >> 6] >> (Y[-1] & 63)) & 1))
+        return Y;
+    }
+    if (Zeros) return A + __builtin_ctzll(Zeros);
+  }
+}
+
 }  // namespace
 #endif
 
 const unsigned char* TStartFilter::Find(const unsigned char* S) const {
 #if defined(ZORVANE_X86)
+  if (FWider)
+    return FLooksBack
+               ? StartsAvx512Z<true>(S, FLo0, FHi0, FLo1, FHi1, FLoB, FHiB, FCodes, FBefore)
+               : StartsAvx512Z<false>(S, FLo0, FHi0, FLo1, FHi1, FLoB, FHiB, FCodes, FBefore);
   if (FWide)
     return FLooksBack
                ? StartsAvx2Z<true>(S, FLo0, FHi0, FLo1, FHi1, FLoB, FHiB, FCodes, FBefore)
