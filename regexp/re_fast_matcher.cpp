@@ -262,14 +262,16 @@ const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const
     for (;;) {
       const unsigned char* Y = FFactor.Find(S);
       if (!*Y) return Y;
-      if (!IsBoundary(Anchor, Y)) {
+      // Lead bytes pair up from the start of the run of them before Y.
+      const unsigned char* Run = LeadRunStart(Anchor, Y);
+      if ((Y - Run) & 1) {
         Anchor = S = Y + 1;  // Y is the second byte of a character
         continue;
       }
       // The match would start within FFactorBack bytes before Y: from the first character
       // there on, every start is tried.
       const unsigned char* Z = Y - std::min(size_t(Y - P), FFactorBack);
-      if (Z < Y && !IsBoundary(Z >= Anchor ? Anchor : P, Z)) ++Z;
+      if (Z >= Run ? ((Z - Run) & 1) != 0 : !IsBoundary(Z >= Anchor ? Anchor : P, Z)) ++Z;
       return Z;
     }
   }
