@@ -243,7 +243,7 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
     } else if (++Looped >= LoopsBeforeSkip) {
       Looped = 0;
       if (const uint8_t* Exits = StateExits(S)) {
-        P = SkipLoop(P, Exits);
+        P = SkipState(P, S, Exits);
         Looped = LoopsBeforeSkip - 1;
       }
     }
@@ -711,7 +711,7 @@ const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int St
       // After a skip, the next character that keeps the state skips again at once.
       Looped = 0;
       if (const uint8_t* Exits = StateExits(State)) {
-        P = SkipLoop(P, Exits);
+        P = SkipState(P, State, Exits);
         Looped = LoopsBeforeSkip - 1;
       }
     }
@@ -815,6 +815,36 @@ const uint8_t* TREFastMatcher::StateExits(int State) {
   std::vector<uint8_t>& Table = FStateExits[State];
   if (!Table.empty()) return Table.size() == ByteSetSize ? Table.data() : nullptr;
   return MakeExits(Table, LoopClasses(State, false), FClassOf);
+}
+
+const unsigned char* TREFastMatcher::SkipState(const unsigned char* P, int State,
+                                               const uint8_t* Exits) {
+  // A state left by a few characters only (the one before a word in «.*word») is better
+  // skipped by those characters than by their first bytes, which may start many others.
+  if (FLazyWalks) return SkipLoop(P, Exits);
+  if (FExitFilters.size() <= size_t(State)) FExitFilters.resize(size_t(State) + 1);
+  std::unique_ptr<TStartFilter>& Filter = FExitFilters[State];
+  if (!Filter) {
+    Filter = std::make_unique<TStartFilter>();
+    std::vector<uint8_t> Leaves(FClassCount);
+    for (int K = 0; K < FClassCount; ++K) Leaves[K] = Step(State, K) != State;
+    // CR and LF always stop the skip: a line tail may be noted there.
+    std::vector<uint16_t> Codes{'\n', '\r'};
+    constexpr size_t MaxCodes = 512;
+    for (unsigned C = 1; C < 0x10000 && Codes.size() <= MaxCodes; ++C) {
+      if (C == '\n' || C == '\r' || !Leaves[FClassOf[C]]) continue;
+      // a lead byte alone (before the terminator) is a character too
+      if (C >= 256 && !IsTextCode(static_cast<uint16_t>(C))) continue;
+      Codes.push_back(static_cast<uint16_t>(C));
+    }
+    if (Codes.size() <= MaxCodes) Filter->Build(Codes);
+  }
+  if (!Filter->Usable()) return SkipLoop(P, Exits);
+  for (const unsigned char* Anchor = P;;) {
+    const unsigned char* Y = Filter->Find(P);
+    if (!*Y || ((Y - LeadRunStart(Anchor, Y)) & 1) == 0) return Y;
+    Anchor = P = Y + 1;  // Y is the second byte of a character
+  }
 }
 
 const uint8_t* TREFastMatcher::SearchExits(int S) {

@@ -105,6 +105,9 @@ class TREFastMatcher {
   const uint8_t* SearchExits(int S);
   static const uint8_t* MakeExits(std::vector<uint8_t>& Table, const std::vector<uint8_t>& Loops,
                                   const std::vector<uint16_t>& ClassOf);
+  // Skips from the boundary P over the characters that keep a walk in State, looking for
+  // the characters that leave it where they are few, for the bytes of Exits otherwise.
+  const unsigned char* SkipState(const unsigned char* P, int State, const uint8_t* Exits);
   // Skips from the boundary P over characters that keep the state as it is.
   static const unsigned char* SkipLoop(const unsigned char* P, const uint8_t* Exits);
 
@@ -153,6 +156,9 @@ class TREFastMatcher {
   // table is not made yet, a one-byte table means skipping does not pay.
   std::vector<std::vector<uint8_t>> FStateExits;
   std::vector<std::vector<uint8_t>> FSearchExits;
+  // The characters that leave a state of the walks, made with its exit table (DFA built in
+  // advance only); a filter that is not usable means they are too many.
+  std::vector<std::unique_ptr<TStartFilter>> FExitFilters;
   // The cache generations the exit tables belong to (on demand).
   int FStateExitsGeneration = 0;
   int FSearchExitsGeneration = 0;
