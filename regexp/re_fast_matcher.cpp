@@ -826,18 +826,27 @@ const unsigned char* TREFastMatcher::SkipState(const unsigned char* P, int State
   std::unique_ptr<TStartFilter>& Filter = FExitFilters[State];
   if (!Filter) {
     Filter = std::make_unique<TStartFilter>();
-    std::vector<uint8_t> Leaves(FClassCount);
-    for (int K = 0; K < FClassCount; ++K) Leaves[K] = Step(State, K) != State;
+    // Only where a lead byte leaves the state do whole characters say more than bytes.
+    bool LeadExits = false;
+    for (int B = 0x81; B <= 0xFC && !LeadExits; ++B) LeadExits = IsLead(uint8_t(B)) && Exits[B];
+    constexpr size_t MaxCodes = 512;
+    if (LeadExits && FClassCodes.empty()) {
+      // The characters of each class, once for all states (up to one more than is used).
+      FClassCodes.resize(FClassCount);
+      for (unsigned C = 1; C < 0x10000; ++C) {
+        // a lead byte alone (before the terminator) is a character too
+        if (C >= 256 && !IsTextCode(static_cast<uint16_t>(C))) continue;
+        std::vector<uint16_t>& List = FClassCodes[FClassOf[C]];
+        if (List.size() <= MaxCodes) List.push_back(static_cast<uint16_t>(C));
+      }
+    }
     // CR and LF always stop the skip: a line tail may be noted there.
     std::vector<uint16_t> Codes{'\n', '\r'};
-    constexpr size_t MaxCodes = 512;
-    for (unsigned C = 1; C < 0x10000 && Codes.size() <= MaxCodes; ++C) {
-      if (C == '\n' || C == '\r' || !Leaves[FClassOf[C]]) continue;
-      // a lead byte alone (before the terminator) is a character too
-      if (C >= 256 && !IsTextCode(static_cast<uint16_t>(C))) continue;
-      Codes.push_back(static_cast<uint16_t>(C));
-    }
-    if (Codes.size() <= MaxCodes) Filter->Build(Codes);
+    for (int K = 0; LeadExits && K < FClassCount && Codes.size() <= MaxCodes; ++K)
+      if (Step(State, K) != State)
+        for (uint16_t C : FClassCodes[K])
+          if (C != '\n' && C != '\r') Codes.push_back(C);
+    if (LeadExits && Codes.size() <= MaxCodes) Filter->Build(Codes);
   }
   if (!Filter->Usable()) return SkipLoop(P, Exits);
   for (const unsigned char* Anchor = P;;) {

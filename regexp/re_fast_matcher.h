@@ -159,6 +159,7 @@ class TREFastMatcher {
   // The characters that leave a state of the walks, made with its exit table (DFA built in
   // advance only); a filter that is not usable means they are too many.
   std::vector<std::unique_ptr<TStartFilter>> FExitFilters;
+  std::vector<std::vector<uint16_t>> FClassCodes;  // the characters of each class, for them
   // The cache generations the exit tables belong to (on demand).
   int FStateExitsGeneration = 0;
   int FSearchExitsGeneration = 0;
