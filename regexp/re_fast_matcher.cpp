@@ -252,28 +252,35 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
   return R;
 }
 
+const unsigned char* TREFastMatcher::FactorWindow(const unsigned char* P,
+                                                  const unsigned char*& Y) const {
+  // The character at FFactorDepth of a match stands at least one byte after its start, so
+  // the scan begins one byte on (and may look at the byte before each place it tries).
+  Y = P;
+  if (!*P) return P;
+  const unsigned char* Anchor = P;
+  const unsigned char* S = P + 1;
+  for (;;) {
+    Y = FFactor.Find(S);
+    if (!*Y) return Y;
+    // Lead bytes pair up from the start of the run of them before Y.
+    const unsigned char* Run = LeadRunStart(Anchor, Y);
+    if ((Y - Run) & 1) {
+      Anchor = S = Y + 1;  // Y is the second byte of a character
+      continue;
+    }
+    // The match would start within FFactorBack bytes before Y: from the first character
+    // there on, every start is tried.
+    const unsigned char* Z = Y - std::min(size_t(Y - P), FFactorBack);
+    if (Z >= Run ? ((Z - Run) & 1) != 0 : !IsBoundary(Z >= Anchor ? Anchor : P, Z)) ++Z;
+    return Z;
+  }
+}
+
 const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const {
   if (FUseFactor && FPrefix.size() < 3) {
-    // The character at FFactorDepth of a match stands at least one byte after its start, so
-    // the scan begins one byte on (and may look at the byte before each place it tries).
-    if (!*P) return P;
-    const unsigned char* Anchor = P;
-    const unsigned char* S = P + 1;
-    for (;;) {
-      const unsigned char* Y = FFactor.Find(S);
-      if (!*Y) return Y;
-      // Lead bytes pair up from the start of the run of them before Y.
-      const unsigned char* Run = LeadRunStart(Anchor, Y);
-      if ((Y - Run) & 1) {
-        Anchor = S = Y + 1;  // Y is the second byte of a character
-        continue;
-      }
-      // The match would start within FFactorBack bytes before Y: from the first character
-      // there on, every start is tried.
-      const unsigned char* Z = Y - std::min(size_t(Y - P), FFactorBack);
-      if (Z >= Run ? ((Z - Run) & 1) != 0 : !IsBoundary(Z >= Anchor ? Anchor : P, Z)) ++Z;
-      return Z;
-    }
+    const unsigned char* Y;
+    return FactorWindow(P, Y);
   }
   if (FFirstCount > 200) return P;
   const unsigned char* Anchor = P;
@@ -474,6 +481,26 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
     FUseFactor = true;
     FFactorDepth = BestDepth;
     FFactorBack = BestBack;
+    // Without a loop the walks are as short as the longest match.
+    std::vector<uint8_t> Colour(FStateCount);  // 0 new, 1 on the way, 2 done
+    std::vector<std::pair<int, const TREDFATransition*>> Stack{{FStart, DFA.State(FStart)->Next}};
+    Colour[FStart] = 1;
+    FFactorDirect = true;
+    while (!Stack.empty() && FFactorDirect) {
+      auto& [S, T] = Stack.back();
+      if (!T) {
+        Colour[S] = 2;
+        Stack.pop_back();
+        continue;
+      }
+      const int Q = T->TransitTo->Index;
+      T = T->Next;
+      if (Colour[Q] == 1) FFactorDirect = false;
+      if (Colour[Q] == 0) {
+        Colour[Q] = 1;
+        Stack.emplace_back(Q, DFA.State(Q)->Next);
+      }
+    }
   }
 }
 
@@ -650,6 +677,23 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
     Start = Text;
     End = reinterpret_cast<const char*>(WalkPlain(P));
     return;
+  }
+  if (FFactorDirect && FPrefix.size() < 3) {
+    // Walks are short in an automaton without loops: the few starts before each place the
+    // filter finds are walked one by one. No match starts before Z, and none after Y has
+    // its character at FFactorDepth at or before Y.
+    for (;;) {
+      const unsigned char* Y;
+      const unsigned char* Z = FactorWindow(P, Y);
+      if (!*Z) return;
+      for (const unsigned char* Q = Z; Q <= Y; Q = NextChar(Q))
+        if (const unsigned char* E = WalkPlain(Q)) {
+          Start = reinterpret_cast<const char*>(Q);
+          End = reinterpret_cast<const char*>(E);
+          return;
+        }
+      P = NextChar(Y);
+    }
   }
   for (;;) {
     P = NextCandidate(P);

@@ -78,6 +78,10 @@ class TREFastMatcher {
   // The first position at or after P (a character boundary) where a match could start, or
   // the terminator.
   const unsigned char* NextCandidate(const unsigned char* P) const;
+  // Through FFactor: the first place Y at or after P that holds one of its characters (at
+  // a boundary), and the first boundary at or after P from which a match could reach Y;
+  // both the terminator when there is none.
+  const unsigned char* FactorWindow(const unsigned char* P, const unsigned char*& Y) const;
   // Finds a character every match contains, for MayMatch.
   void FindRequired(const TRE_DFA& DFA);
   // Whether every match holds the characters X one after the other (false when unsure).
@@ -137,6 +141,7 @@ class TREFastMatcher {
   // bytes that may come before them; a match starts at most FFactorBack bytes before one.
   TStartFilter FFactor;
   bool FUseFactor = false;
+  bool FFactorDirect = false;  // the DFA has no loop: the starts by FFactor are walked one by one
   int FFactorDepth = 0;
   size_t FFactorBack = 0;
   std::string FPrefix;
