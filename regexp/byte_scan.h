@@ -53,8 +53,8 @@ class TStartFilter {
   const unsigned char* NextPlain(const unsigned char* P, size_t I, size_t N) const;
 
   bool FUsable = false;
-  bool FWide = false;    // the processor has the 32-byte shuffle
-  bool FWider = false;   // and the byte permutes, masked loads and bit masks of AVX-512
+  bool FWide = false;   // the processor has the 32-byte shuffle
+  bool FWider = false;  // and the byte permutes, masked loads and bit masks of AVX-512
   bool FLooksBack = false;
   // Nibble masks of the first and second byte, each 16 entries twice over (one per lane),
   // and of the byte before (all groups' bits, or none).

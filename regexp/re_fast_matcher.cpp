@@ -49,12 +49,9 @@ int CodeWeight(unsigned C) {
   }
   switch (C >> 8) {
     case 0x81:
-    case 0x83:
-      return 100;
-    case 0x82:
-      return 120;
-    default:
-      return (C >> 8) < 0x88 ? 10 : 15;
+    case 0x83: return 100;
+    case 0x82: return 120;
+    default: return (C >> 8) < 0x88 ? 10 : 15;
   }
 }
 
@@ -127,8 +124,8 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
     S = AfterPrefix = T->TransitTo;
   }
   // When the prefix ends the walk, every match is the prefix itself.
-  FLiteralOnly = FPrefix.size() >= 2 && AfterPrefix->Accepted && !AfterPrefix->Next &&
-                 !FHasLHead && !FHasLTail;
+  FLiteralOnly = FPrefix.size() >= 2 && AfterPrefix->Accepted && !AfterPrefix->Next && !FHasLHead &&
+                 !FHasLTail;
 
   FindRequired(DFA);
   // The prefix search finds the required character with the prefix when it is one of the
@@ -457,8 +454,8 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
       if (D == 0) FirstScore = Score;
       // a later position must beat the first by some margin: the search then also walks
       // back over the characters before it
-      if (Fits && D > 0 && (BestDepth < 0 ? Score * 2 < FirstScore || FirstScore == 0
-                                          : Score < BestScore)) {
+      if (Fits && D > 0 &&
+          (BestDepth < 0 ? Score * 2 < FirstScore || FirstScore == 0 : Score < BestScore)) {
         BestScore = Score;
         BestDepth = D;
         BestBack = Back;

@@ -305,18 +305,30 @@ TEST(FastSearchTest, PrefiltersFindWhatTheWalksFindAtEveryOffset) {
     bool Fuzzy;
   };
   const TCase Cases[] = {
-      {"カメラ", true},     {"abc", true},         {"メモ", true},
-      {"ｶﾒﾗ", true},        {"東京|大阪|京都", false}, {"x東|yカ", false},
-      {"(カ|か)(メ|め)ラ", false}, {"a[bc]d|東.京", false}, {"カ+メ", false},
-      {"[ァ-ヶ]+メラ", false}, {"東京", false},        {"京都", false},
-      {"^.*東京.*$", false}, {"^東京", false},       {"^.*京$", false},
-      {"^[^x]*東京", false}, {"^.*(東京|大阪).*$", false}, {"^a.*京都$", false},
+      {"カメラ", true},
+      {"abc", true},
+      {"メモ", true},
+      {"ｶﾒﾗ", true},
+      {"東京|大阪|京都", false},
+      {"x東|yカ", false},
+      {"(カ|か)(メ|め)ラ", false},
+      {"a[bc]d|東.京", false},
+      {"カ+メ", false},
+      {"[ァ-ヶ]+メラ", false},
+      {"東京", false},
+      {"京都", false},
+      {"^.*東京.*$", false},
+      {"^東京", false},
+      {"^.*京$", false},
+      {"^[^x]*東京", false},
+      {"^.*(東京|大阪).*$", false},
+      {"^a.*京都$", false},
   };
   // Kana and kanji whose second bytes are lead bytes (東 0x93 0x8C, 大 0x91 0xE5) or equal
   // the first byte of a word's character, blanks and line ends of both kinds.
   const std::string Fill = J("あいうカキ東北語大") + "b\r\n" + J("カタ") + "a\n";
-  const std::string Words[] = {J("東京"), J("カメラ"), J("かめら"), J("ｶﾒﾗ"), "abc",
-                               J("ＡＢＣ"), J("大阪"), J("京都"), "x" + J("東"), J("メモ")};
+  const std::string Words[] = {J("東京"),   J("カメラ"), J("かめら"), J("ｶﾒﾗ"),      "abc",
+                               J("ＡＢＣ"), J("大阪"),   J("京都"),   "x" + J("東"), J("メモ")};
   // Before the word: nothing, ASCII, a lone lead byte (which takes the word's first byte as
   // its second), two lead bytes, a line end, and a lead byte that takes a line feed.
   const std::string Before[] = {"", "a", "\x83", "\x82\x83", "\n", "\r\n", "\x83\n", "\x93"};
@@ -338,8 +350,7 @@ TEST(FastSearchTest, PrefiltersFindWhatTheWalksFindAtEveryOffset) {
             T.resize(At);
             const std::string Text = T + B + W + Fill + W + Fill;
             ASSERT_EQ(AllMatches(Fast, Text), AllMatches(Slow, Text))
-                << C.Pattern << " at " << At << " after " << B.size() << " separator "
-                << Separator;
+                << C.Pattern << " at " << At << " after " << B.size() << " separator " << Separator;
             const std::string AtEnd = T + B + W;
             ASSERT_EQ(AllMatches(Fast, AtEnd), AllMatches(Slow, AtEnd))
                 << C.Pattern << " at the end " << At << " after " << B.size();
