@@ -1,6 +1,7 @@
 // Vectorised scans of text for the searches: a literal found through a rare pair of its bytes,
-// and the places where a match's first character may stand, found through two-byte
-// fingerprints, both many bytes at a time with the widest instructions the processor has.
+// the places where a character of a small set may stand, found through two-byte fingerprints
+// (and the byte before), bytes of a set, and runs of lead bytes, all many bytes at a time
+// with the widest instructions the processor has.
 #pragma once
 
 #include <cstddef>

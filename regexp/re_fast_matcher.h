@@ -2,7 +2,10 @@
 // walks (TMatchCORE's reference searches) in about one pass over the text: every character
 // code maps to a class, transitions are a dense table, a forward pass over all start
 // positions at once finds where the first match ends before any per-start walk, and a
-// first-character prefilter skips text where no match can start. Made from an NFA instead,
+// prefilter skips text where no match can start: by the match's first character, or by the
+// rarest of its later characters, or by the whole literal, or (for matches that start at
+// line heads) by a run of characters every match holds, then the line's head. Made from an
+// NFA instead,
 // the same searches run on DFAs made on demand (TRE_LazyDFA) for the walks and the forward
 // pass.
 #pragma once
