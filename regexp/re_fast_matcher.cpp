@@ -29,12 +29,36 @@ constexpr int MaxExitBytes = 160;
 
 inline bool IsLead(unsigned char B) { return IsDBCSLeadByte(B); }
 
+// Character positions looked at for the rarest one, and the characters one may hold.
+constexpr int MaxFactorDepth = 8;
+constexpr size_t MaxFactorCodes = 512;
+constexpr size_t MaxFactorStates = 64;
+
+// How often a character turns up in Japanese CP932 text with some ASCII, roughly: blanks and
+// small letters most, then kana, then the rest; kanji and half-width kana least. The filter
+// goes on the character position whose characters add up to least.
+int CodeWeight(unsigned C) {
+  if (C < 256) {
+    const auto B = static_cast<unsigned char>(C);
+    if (IsLead(B)) return 1;  // a lead byte read alone, at the end of the text only
+    if (B == '\r' || B == '\n' || B == ' ' || B == '\t') return 200;
+    if (B >= 'a' && B <= 'z') return 150;
+    if ((B >= '0' && B <= '9') || (B >= 'A' && B <= 'Z')) return 110;
+    if (B >= 0xA1 && B <= 0xDF) return 40;
+    return B >= 0x20 && B < 0x7F ? 90 : 5;
+  }
+  switch (C >> 8) {
+    case 0x81:
+    case 0x83: return 100;
+    case 0x82: return 120;
+    default: return (C >> 8) < 0x88 ? 10 : 15;
+  }
+}
+
 // Whether Y (found by scanning from the boundary Anchor) starts a character: the position
 // after any non-lead byte is a boundary, and from there lead bytes pair up.
 inline bool IsBoundary(const unsigned char* Anchor, const unsigned char* Y) {
-  const unsigned char* Z = Y;
-  while (Z > Anchor && IsLead(Z[-1])) --Z;
-  return ((Y - Z) & 1) == 0;
+  return ((Y - LeadRunStart(Anchor, Y)) & 1) == 0;
 }
 
 inline const unsigned char* NextChar(const unsigned char* P) {
@@ -53,23 +77,7 @@ const unsigned char* FindByte(const unsigned char* P, unsigned char Byte) {
 
 // The first occurrence of Needle at or after P, or the terminator.
 const unsigned char* FindBytes(const unsigned char* P, const std::string& Needle) {
-  for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
-    const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
-    if (const unsigned char* Hit = FindLiteral(P, N, Needle)) return Hit;
-    if (N < Chunk) return P + N;
-    P += N - (Needle.size() - 1);
-  }
-}
-
-// The first position at or after P where Filter's set holds a character, or the terminator.
-const unsigned char* FindStart(const unsigned char* P, const TStartFilter& Filter) {
-  for (size_t Chunk = FirstScanChunk;; Chunk = std::min(Chunk * 2, MaxScanChunk)) {
-    const size_t N = strnlen(reinterpret_cast<const char*>(P), Chunk);
-    // P[N] is the terminator or more text: the filter may read the byte after its last place
-    const unsigned char* Y = Filter.Next(P, N);
-    if (Y < P + N || N < Chunk) return Y;
-    P += N;
-  }
+  return FindLiteralZ(P, Needle);
 }
 
 }  // namespace
@@ -108,14 +116,26 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
   }
 
   // The literal prefix: while the walk has exactly one way on, every match spells it.
+  const TREDFAState* AfterPrefix = DFA.StartState();
   for (const TREDFAState* S = DFA.StartState(); S && !S->Accepted && FPrefix.size() < 64;) {
     const TREDFATransition* T = S->Next;
     if (!T || T->Next || T->Lo != T->Hi || !IsTextCode(T->Lo)) break;
     FPrefix += CharCodeToStr(T->Lo);
-    S = T->TransitTo;
+    S = AfterPrefix = T->TransitTo;
   }
+  // When the prefix ends the walk, every match is the prefix itself.
+  FLiteralOnly = FPrefix.size() >= 2 && AfterPrefix->Accepted && !AfterPrefix->Next && !FHasLHead &&
+                 !FHasLTail;
 
   FindRequired(DFA);
+  // The prefix search finds the required character with the prefix when it is one of the
+  // prefix's characters: looking for it first would read the text twice.
+  for (size_t I = 0; FPrefix.size() >= 3 && I < FPrefix.size();) {
+    const size_t Length = IsLead(static_cast<unsigned char>(FPrefix[I])) ? 2 : 1;
+    if (FPrefix.compare(I, Length, FRequired) == 0) FRequiredInPrefix = true;
+    I += Length;
+  }
+  FindFactor(DFA);
 
   FEagerSearch.ClassCount = FClassCount;
   FSearchSets.emplace_back();
@@ -125,6 +145,7 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
   std::vector<uint8_t> StartLive(static_cast<size_t>(FClassCount));
   for (int K = 0; K < FClassCount; ++K) StartLive[K] = CanStep(FStart, K);
   Finish(StartLive);
+  if (FOnlyHead) FindLineLiteral(DFA);
 }
 
 TREFastMatcher::TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes)
@@ -217,15 +238,47 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
     if (T != S) {
       Looped = 0;
     } else if (++Looped >= LoopsBeforeSkip) {
-      if (const uint8_t* Exits = StateExits(S)) P = SkipLoop(P, Exits);
       Looped = 0;
+      if (const uint8_t* Exits = StateExits(S)) {
+        P = SkipState(P, S, Exits);
+        Looped = LoopsBeforeSkip - 1;
+      }
     }
     S = T;
   }
   return R;
 }
 
+const unsigned char* TREFastMatcher::FactorWindow(const unsigned char* P,
+                                                  const unsigned char*& Y) const {
+  // The character at FFactorDepth of a match stands at least one byte after its start, so
+  // the scan begins one byte on (and may look at the byte before each place it tries).
+  Y = P;
+  if (!*P) return P;
+  const unsigned char* Anchor = P;
+  const unsigned char* S = P + 1;
+  for (;;) {
+    Y = FFactor.Find(S);
+    if (!*Y) return Y;
+    // Lead bytes pair up from the start of the run of them before Y.
+    const unsigned char* Run = LeadRunStart(Anchor, Y);
+    if ((Y - Run) & 1) {
+      Anchor = S = Y + 1;  // Y is the second byte of a character
+      continue;
+    }
+    // The match would start within FFactorBack bytes before Y: from the first character
+    // there on, every start is tried.
+    const unsigned char* Z = Y - std::min(size_t(Y - P), FFactorBack);
+    if (Z >= Run ? ((Z - Run) & 1) != 0 : !IsBoundary(Z >= Anchor ? Anchor : P, Z)) ++Z;
+    return Z;
+  }
+}
+
 const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const {
+  if (FUseFactor && FPrefix.size() < 3) {
+    const unsigned char* Y;
+    return FactorWindow(P, Y);
+  }
   if (FFirstCount > 200) return P;
   const unsigned char* Anchor = P;
   for (;;) {
@@ -233,7 +286,7 @@ const unsigned char* TREFastMatcher::NextCandidate(const unsigned char* P) const
     if (FPrefix.size() >= 2) {
       Y = FindBytes(P, FPrefix);
     } else if (FStarts.Usable()) {
-      Y = FindStart(P, FStarts);
+      Y = FStarts.Find(P);
     } else if (FFirstCount == 1) {
       Y = FindByte(P, FFirstByte);
     } else {
@@ -339,6 +392,250 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
   }
 }
 
+void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
+  if (FHasLHead || FHasLTail) return;
+  // Layer D holds the states a walk can be in after D characters without having accepted,
+  // so the (D+1)-th character of every match is one that leaves a state of layer D. Before
+  // it stand at most Back bytes of the match, the last of them the last byte of a
+  // character of layer D-1.
+  std::vector<int> Layer{FStart};
+  std::vector<uint8_t> Before;  // the last bytes of layer D-1's characters (empty: any)
+  size_t Back = 0;
+  double BestScore = 0, FirstScore = 0;
+  int BestDepth = -1;
+  size_t BestBack = 0;
+  std::vector<uint16_t> BestCodes;
+  std::vector<uint8_t> BestBefore;
+  long long Work = 0;
+  for (int D = 0; D < MaxFactorDepth && !Layer.empty(); ++D) {
+    std::vector<uint16_t> Codes;
+    std::vector<int> Next;
+    bool Listed = true, Wide = false;
+    for (int S : Layer) {
+      const TREDFAState* State = DFA.State(S);
+      if (State->Accepted) {
+        Layer.clear();  // a match may end here: no later position is in every match
+        break;
+      }
+      for (const TREDFATransition* T = State->Next; T; T = T->Next) {
+        Next.push_back(T->TransitTo->Index);
+        if (T->Hi >= 256) Wide = true;
+        for (unsigned C = T->Lo; Listed && C <= T->Hi; ++C) {
+          if (++Work > REMaxRequiredWork) return;
+          if (C == 0 || IsReservedCharCode(static_cast<uint16_t>(C))) continue;
+          // a pair is read only after a lead byte and never with a zero second byte
+          if (C >= 256 && (!IsLead(static_cast<unsigned char>(C >> 8)) || (C & 0xFF) == 0))
+            continue;
+          Codes.push_back(static_cast<uint16_t>(C));
+          Listed = Codes.size() <= MaxFactorCodes * 4;
+        }
+      }
+    }
+    if (Layer.empty()) break;
+    std::sort(Codes.begin(), Codes.end());
+    Codes.erase(std::unique(Codes.begin(), Codes.end()), Codes.end());
+    Listed = Listed && !Codes.empty() && Codes.size() <= MaxFactorCodes;
+    if (Listed) {
+      std::vector<uint8_t> Firsts;
+      double Score = 0;
+      for (uint16_t C : Codes) {
+        Firsts.push_back(static_cast<uint8_t>(C < 256 ? C : C >> 8));
+        Score += CodeWeight(C);
+      }
+      std::sort(Firsts.begin(), Firsts.end());
+      const bool Fits = std::unique(Firsts.begin(), Firsts.end()) - Firsts.begin() <= 16;
+      if (!Before.empty()) {
+        // the byte before passes by its two nibbles: the share of bytes that do
+        bool Lo[16] = {}, Hi[16] = {};
+        for (int B = 0; B < 256; ++B)
+          if (Before[B]) Lo[B & 15] = Hi[B >> 4] = true;
+        Score *= double(std::count(Lo, Lo + 16, true) * std::count(Hi, Hi + 16, true)) / 256.0;
+      }
+      if (D == 0) FirstScore = Score;
+      // a later position must beat the first by some margin: the search then also walks
+      // back over the characters before it
+      if (Fits && D > 0 &&
+          (BestDepth < 0 ? Score * 2 < FirstScore || FirstScore == 0 : Score < BestScore)) {
+        BestScore = Score;
+        BestDepth = D;
+        BestBack = Back;
+        BestCodes = Codes;
+        BestBefore = Before;
+      }
+    }
+    Before.clear();
+    if (Listed) {
+      Before.assign(256, 0);
+      for (uint16_t C : Codes) Before[C & 0xFF] = 1;
+    }
+    Back += Wide ? 2 : 1;
+    std::sort(Next.begin(), Next.end());
+    Next.erase(std::unique(Next.begin(), Next.end()), Next.end());
+    if (Next.size() > MaxFactorStates) break;
+    Layer = std::move(Next);
+  }
+  if (BestDepth > 0 && FFactor.Build(BestCodes, BestBefore)) {
+    FUseFactor = true;
+    FFactorDepth = BestDepth;
+    FFactorBack = BestBack;
+    // Without a loop the walks are as short as the longest match.
+    std::vector<uint8_t> Colour(FStateCount);  // 0 new, 1 on the way, 2 done
+    std::vector<std::pair<int, const TREDFATransition*>> Stack{{FStart, DFA.State(FStart)->Next}};
+    Colour[FStart] = 1;
+    FFactorDirect = true;
+    while (!Stack.empty() && FFactorDirect) {
+      auto& [S, T] = Stack.back();
+      if (!T) {
+        Colour[S] = 2;
+        Stack.pop_back();
+        continue;
+      }
+      const int Q = T->TransitTo->Index;
+      T = T->Next;
+      if (Colour[Q] == 1) FFactorDirect = false;
+      if (Colour[Q] == 0) {
+        Colour[Q] = 1;
+        Stack.emplace_back(Q, DFA.State(Q)->Next);
+      }
+    }
+  }
+}
+
+bool TREFastMatcher::Contains(const TRE_DFA& DFA, const std::vector<uint16_t>& X,
+                              long long& Work) const {
+  // The walk beside a matcher of X (J characters of X just read): X is in every match when
+  // no state that accepts, or takes the line-tail mark, is reached with X not yet read
+  // whole. A line mark counts as a character outside X, which can only make this say no.
+  const int K = static_cast<int>(X.size());
+  std::vector<int> Fail(K + 1, 0);
+  for (int I = 1, J = 0; I < K; ++I) {
+    while (J > 0 && X[I] != X[J]) J = Fail[J];
+    if (X[I] == X[J]) ++J;
+    Fail[I + 1] = J;
+  }
+  auto Advance = [&](int J, uint16_t C) {
+    while (J > 0 && X[J] != C) J = Fail[J];
+    return X[J] == C ? J + 1 : 0;
+  };
+  std::vector<uint8_t> Seen(size_t(FStateCount) * K);
+  std::vector<std::pair<int, int>> Stack{{FStart, 0}};
+  Seen[size_t(FStart) * K] = 1;
+  while (!Stack.empty()) {
+    const auto [S, J] = Stack.back();
+    Stack.pop_back();
+    const TREDFAState* State = DFA.State(S);
+    if (State->Accepted) return false;
+    auto Visit = [&](int T, int J2) {
+      if (J2 < K && !Seen[size_t(T) * K + J2]) {
+        Seen[size_t(T) * K + J2] = 1;
+        Stack.emplace_back(T, J2);
+      }
+    };
+    for (const TREDFATransition* T = State->Next; T; T = T->Next) {
+      if (++Work > REMaxRequiredWork) return false;
+      if (T->Lo <= RELTailCode && RELTailCode <= T->Hi) return false;
+      int Inside = 0;
+      for (int I = 0; I < K; ++I) {
+        if (X[I] < T->Lo || X[I] > T->Hi) continue;
+        if (std::find(X.begin(), X.begin() + I, X[I]) != X.begin() + I) continue;
+        ++Inside;
+        Visit(T->TransitTo->Index, Advance(J, X[I]));
+      }
+      if (int(T->Hi) - int(T->Lo) + 1 > Inside) Visit(T->TransitTo->Index, 0);
+    }
+  }
+  return true;
+}
+
+void TREFastMatcher::FindLineLiteral(const TRE_DFA& DFA) {
+  if (FRequired.empty()) return;
+  // A match that could hold a line feed could start in one line and hold the literal in
+  // the next.
+  for (int S = 0; S < FStateCount; ++S)
+    for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next)
+      if (T->Lo <= '\n' && '\n' <= T->Hi) return;
+  const auto* R = reinterpret_cast<const unsigned char*>(FRequired.data());
+  std::vector<uint16_t> X{FRequired.size() == 2 ? uint16_t((R[0] << 8) | R[1]) : uint16_t(R[0])};
+  long long Work = 0;
+  if (!Contains(DFA, X, Work)) return;
+  // Grow it by a character that follows its last one, or comes before its first, on some
+  // way through the DFA, while every match still holds the longer run.
+  auto Single = [](const TREDFATransition* T) { return T->Lo == T->Hi && IsTextCode(T->Lo); };
+  while (X.size() < 16) {
+    std::vector<std::pair<uint16_t, bool>> Tries;  // a character, and whether it goes after
+    for (int S = 0; S < FStateCount && Tries.size() < 32; ++S)
+      for (const TREDFATransition* T = DFA.State(S)->Next; T; T = T->Next) {
+        if (!Single(T)) continue;
+        for (const TREDFATransition* U = T->TransitTo->Next; U; U = U->Next) {
+          if (!Single(U)) continue;
+          if (T->Lo == X.back()) Tries.emplace_back(U->Lo, true);
+          if (U->Lo == X.front()) Tries.emplace_back(T->Lo, false);
+        }
+      }
+    std::sort(Tries.begin(), Tries.end());
+    Tries.erase(std::unique(Tries.begin(), Tries.end()), Tries.end());
+    bool Grown = false;
+    for (const auto& [Y, After] : Tries) {
+      std::vector<uint16_t> Longer = X;
+      Longer.insert(After ? Longer.end() : Longer.begin(), Y);
+      if (Contains(DFA, Longer, Work)) {
+        X = std::move(Longer);
+        Grown = true;
+        break;
+      }
+    }
+    if (!Grown) break;
+  }
+  for (uint16_t C : X) FLineLiteral += CharCodeToStr(C);
+}
+
+void TREFastMatcher::SearchLinesByLiteral(const unsigned char* P, uint16_t Separator,
+                                          const char*& Start, const char*& End) {
+  // Every match lies in one line and holds the literal, at a character boundary. The first
+  // occurrence at a boundary names the first line that can hold a match: the lines before
+  // it cannot, and a match in its line starts at its head.
+  for (;;) {
+    const unsigned char* Anchor = P;
+    const unsigned char* Q = P;
+    const unsigned char* Y;
+    for (;;) {
+      Y = FLineLiteral.size() == 1 ? FindByte(Q, static_cast<unsigned char>(FLineLiteral[0]))
+                                   : FindBytes(Q, FLineLiteral);
+      if (!*Y) return;
+      if (IsBoundary(Anchor, Y)) break;
+      Anchor = Q = Y + 1;  // Y is the second byte of a character
+    }
+    // The head of Y's line: after the last line feed before Y that stands at a boundary.
+    const unsigned char* Head = P;
+    for (const unsigned char* Z = Y; Z > P;) {
+      const void* L = memrchr(P, '\n', size_t(Z - P));
+      if (!L) break;
+      const auto* Lf = static_cast<const unsigned char*>(L);
+      if (IsBoundary(P, Lf)) {
+        Head = Lf + 1;
+        break;
+      }
+      Z = Lf;
+    }
+    if (const unsigned char* E = MatchAtLineHead(Head, FStart, Separator)) {
+      Start = reinterpret_cast<const char*>(Head);
+      End = reinterpret_cast<const char*>(E);
+      return;
+    }
+    // On to the next line.
+    Anchor = Q = Y;
+    for (;;) {
+      const unsigned char* Lf = FindByte(Q, '\n');
+      if (!*Lf) return;
+      if (IsBoundary(Anchor, Lf)) {
+        P = Lf + 1;
+        break;
+      }
+      Anchor = Q = Lf + 1;
+    }
+  }
+}
+
 bool TREFastMatcher::MayMatch(const char* P) const {
   if (FRequired.empty()) return true;
   // The character must occur at a character boundary after P: a memchr/memmem pass that
@@ -357,13 +654,43 @@ bool TREFastMatcher::MayMatch(const char* P) const {
 
 void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const char*& End) {
   Start = End = nullptr;
-  if (!MayMatch(Text)) return;
   const auto* P = reinterpret_cast<const unsigned char*>(Text);
+  if (FLiteralOnly) {
+    // The first occurrence that starts a character is the match.
+    for (const unsigned char* Anchor = P;;) {
+      const unsigned char* Y = FindBytes(P, FPrefix);
+      if (!*Y) return;
+      if (IsBoundary(Anchor, Y)) {
+        Start = reinterpret_cast<const char*>(Y);
+        End = Start + FPrefix.size();
+        return;
+      }
+      Anchor = P = Y + 1;  // Y is the second byte of a character
+    }
+  }
+  if (!FRequiredInPrefix && !MayMatch(Text)) return;
   if (Accepted(FStart)) {
     // The empty match at the first position, made as long as it goes.
     Start = Text;
     End = reinterpret_cast<const char*>(WalkPlain(P));
     return;
+  }
+  if (FFactorDirect && FPrefix.size() < 3) {
+    // Walks are short in an automaton without loops: the few starts before each place the
+    // filter finds are walked one by one. No match starts before Z, and none after Y has
+    // its character at FFactorDepth at or before Y.
+    for (;;) {
+      const unsigned char* Y;
+      const unsigned char* Z = FactorWindow(P, Y);
+      if (!*Z) return;
+      for (const unsigned char* Q = Z; Q <= Y; Q = NextChar(Q))
+        if (const unsigned char* E = WalkPlain(Q)) {
+          Start = reinterpret_cast<const char*>(Q);
+          End = reinterpret_cast<const char*>(E);
+          return;
+        }
+      P = NextChar(Y);
+    }
   }
   for (;;) {
     P = NextCandidate(P);
@@ -393,8 +720,11 @@ void TREFastMatcher::SearchPlain(const char* Text, const char*& Start, const cha
       if (T != S) {
         Looped = 0;
       } else if (++Looped >= LoopsBeforeSkip) {
-        if (const uint8_t* Exits = SearchExits(S)) P = SkipLoop(P, Exits);
         Looped = 0;
+        if (const uint8_t* Exits = SearchExits(S)) {
+          P = SkipLoop(P, Exits);
+          Looped = LoopsBeforeSkip - 1;
+        }
       }
       S = T;
     }
@@ -419,8 +749,12 @@ const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int St
     if (T != State) {
       Looped = 0;
     } else if (++Looped >= LoopsBeforeSkip) {
-      if (const uint8_t* Exits = StateExits(State)) P = SkipLoop(P, Exits);
+      // After a skip, the next character that keeps the state skips again at once.
       Looped = 0;
+      if (const uint8_t* Exits = StateExits(State)) {
+        P = SkipState(P, State, Exits);
+        Looped = LoopsBeforeSkip - 1;
+      }
     }
     State = T;
   }
@@ -440,6 +774,10 @@ void TREFastMatcher::SearchAnchored(const char* Text, uint16_t Separator, const 
                                     const char*& End) {
   const auto* Base = reinterpret_cast<const unsigned char*>(Text);
   Start = End = nullptr;
+  if (!FLineLiteral.empty()) {
+    SearchLinesByLiteral(Base, Separator, Start, End);
+    return;
+  }
   if (!MayMatch(Text)) return;
   Start = Text;
   End = reinterpret_cast<const char*>(MatchAtLineHead(Base, FStart, Separator));
@@ -500,8 +838,13 @@ const uint8_t* TREFastMatcher::MakeExits(std::vector<uint8_t>& Table,
       ++Count;
     }
   }
-  if (Count > MaxExitBytes) Table.assign(1, 0);
-  return Table.size() == 256 ? Table.data() : nullptr;
+  if (Count > MaxExitBytes) {
+    Table.assign(1, 0);
+    return nullptr;
+  }
+  Table.resize(ByteSetSize);
+  MakeByteSetMasks(Table.data());
+  return Table.data();
 }
 
 const uint8_t* TREFastMatcher::StateExits(int State) {
@@ -511,8 +854,47 @@ const uint8_t* TREFastMatcher::StateExits(int State) {
   }
   if (FStateExits.size() <= size_t(State)) FStateExits.resize(size_t(State) + 1);
   std::vector<uint8_t>& Table = FStateExits[State];
-  if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
+  if (!Table.empty()) return Table.size() == ByteSetSize ? Table.data() : nullptr;
   return MakeExits(Table, LoopClasses(State, false), FClassOf);
+}
+
+const unsigned char* TREFastMatcher::SkipState(const unsigned char* P, int State,
+                                               const uint8_t* Exits) {
+  // A state left by a few characters only (the one before a word in «.*word») is better
+  // skipped by those characters than by their first bytes, which may start many others.
+  if (FLazyWalks) return SkipLoop(P, Exits);
+  if (FExitFilters.size() <= size_t(State)) FExitFilters.resize(size_t(State) + 1);
+  std::unique_ptr<TStartFilter>& Filter = FExitFilters[State];
+  if (!Filter) {
+    Filter = std::make_unique<TStartFilter>();
+    // Only where a lead byte leaves the state do whole characters say more than bytes.
+    bool LeadExits = false;
+    for (int B = 0x81; B <= 0xFC && !LeadExits; ++B) LeadExits = IsLead(uint8_t(B)) && Exits[B];
+    constexpr size_t MaxCodes = 512;
+    if (LeadExits && FClassCodes.empty()) {
+      // The characters of each class, once for all states (up to one more than is used).
+      FClassCodes.resize(FClassCount);
+      for (unsigned C = 1; C < 0x10000; ++C) {
+        // a lead byte alone (before the terminator) is a character too
+        if (C >= 256 && !IsTextCode(static_cast<uint16_t>(C))) continue;
+        std::vector<uint16_t>& List = FClassCodes[FClassOf[C]];
+        if (List.size() <= MaxCodes) List.push_back(static_cast<uint16_t>(C));
+      }
+    }
+    // CR and LF always stop the skip: a line tail may be noted there.
+    std::vector<uint16_t> Codes{'\n', '\r'};
+    for (int K = 0; LeadExits && K < FClassCount && Codes.size() <= MaxCodes; ++K)
+      if (Step(State, K) != State)
+        for (uint16_t C : FClassCodes[K])
+          if (C != '\n' && C != '\r') Codes.push_back(C);
+    if (LeadExits && Codes.size() <= MaxCodes) Filter->Build(Codes);
+  }
+  if (!Filter->Usable()) return SkipLoop(P, Exits);
+  for (const unsigned char* Anchor = P;;) {
+    const unsigned char* Y = Filter->Find(P);
+    if (!*Y || ((Y - LeadRunStart(Anchor, Y)) & 1) == 0) return Y;
+    Anchor = P = Y + 1;  // Y is the second byte of a character
+  }
 }
 
 const uint8_t* TREFastMatcher::SearchExits(int S) {
@@ -522,7 +904,7 @@ const uint8_t* TREFastMatcher::SearchExits(int S) {
   }
   if (FSearchExits.size() <= size_t(S)) FSearchExits.resize(size_t(S) + 1);
   std::vector<uint8_t>& Table = FSearchExits[S];
-  if (!Table.empty()) return Table.size() == 256 ? Table.data() : nullptr;
+  if (!Table.empty()) return Table.size() == ByteSetSize ? Table.data() : nullptr;
   return MakeExits(Table, LoopClasses(S, true), FClassOf);
 }
 
@@ -552,7 +934,7 @@ std::vector<uint8_t> TREFastMatcher::LoopClasses(int State, bool Search) {
 const unsigned char* TREFastMatcher::SkipLoop(const unsigned char* P, const uint8_t* Exits) {
   const unsigned char* Anchor = P;
   for (;;) {
-    while (!Exits[*P]) ++P;  // the terminator is an exit
+    P = FindInSet(P, Exits);  // the terminator is an exit
     if (!*P || IsBoundary(Anchor, P)) return P;
     // The second byte of a pair whose first byte stays: the pair stays too.
     Anchor = ++P;

@@ -2,7 +2,10 @@
 // walks (TMatchCORE's reference searches) in about one pass over the text: every character
 // code maps to a class, transitions are a dense table, a forward pass over all start
 // positions at once finds where the first match ends before any per-start walk, and a
-// first-character prefilter skips text where no match can start. Made from an NFA instead,
+// prefilter skips text where no match can start: by the match's first character, or by the
+// rarest of its later characters, or by the whole literal, or (for matches that start at
+// line heads) by a run of characters every match holds, then the line's head. Made from an
+// NFA instead,
 // the same searches run on DFAs made on demand (TRE_LazyDFA) for the walks and the forward
 // pass.
 #pragma once
@@ -49,6 +52,13 @@ class TREFastMatcher {
   const std::string& Prefix() const { return FPrefix; }
   // The bytes of a character every match contains ("" when none was found).
   const std::string& Required() const { return FRequired; }
+  // Whether every match is the prefix itself.
+  bool LiteralOnly() const { return FLiteralOnly; }
+  // The characters every match holds, for a pattern whose matches start at line heads and
+  // keep within a line ("" otherwise).
+  const std::string& LineLiteral() const { return FLineLiteral; }
+  // The character position (0 for the first) whose characters the search looks for first.
+  int FactorDepth() const { return FUseFactor ? FFactorDepth : 0; }
 
  private:
   // The next character's class; P moves past it. The terminator is never passed.
@@ -71,8 +81,23 @@ class TREFastMatcher {
   // The first position at or after P (a character boundary) where a match could start, or
   // the terminator.
   const unsigned char* NextCandidate(const unsigned char* P) const;
+  // Through FFactor: the first place Y at or after P that holds one of its characters (at
+  // a boundary), and the first boundary at or after P from which a match could reach Y;
+  // both the terminator when there is none.
+  const unsigned char* FactorWindow(const unsigned char* P, const unsigned char*& Y) const;
   // Finds a character every match contains, for MayMatch.
   void FindRequired(const TRE_DFA& DFA);
+  // Whether every match holds the characters X one after the other (false when unsure).
+  bool Contains(const TRE_DFA& DFA, const std::vector<uint16_t>& X, long long& Work) const;
+  // For a pattern whose matches all start at a line head and stay within their line: the
+  // longest run of characters every match holds, grown from the required character.
+  void FindLineLiteral(const TRE_DFA& DFA);
+  // SearchAnchored through FLineLiteral: only the lines that hold it are tried.
+  void SearchLinesByLiteral(const unsigned char* P, uint16_t Separator, const char*& Start,
+                            const char*& End);
+  // Picks the character position of every match (its first, second, ... character) whose
+  // possible characters are rarest, and builds FFactor on them.
+  void FindFactor(const TRE_DFA& DFA);
   // Whether each class keeps the walk (the forward pass when Search) in State.
   std::vector<uint8_t> LoopClasses(int State, bool Search);
   // False when the text from P lacks the required character, so nothing can match there.
@@ -87,6 +112,9 @@ class TREFastMatcher {
   const uint8_t* SearchExits(int S);
   static const uint8_t* MakeExits(std::vector<uint8_t>& Table, const std::vector<uint8_t>& Loops,
                                   const std::vector<uint16_t>& ClassOf);
+  // Skips from the boundary P over the characters that keep a walk in State, looking for
+  // the characters that leave it where they are few, for the bytes of Exits otherwise.
+  const unsigned char* SkipState(const unsigned char* P, int State, const uint8_t* Exits);
   // Skips from the boundary P over characters that keep the state as it is.
   static const unsigned char* SkipLoop(const unsigned char* P, const uint8_t* Exits);
 
@@ -112,7 +140,17 @@ class TREFastMatcher {
   int FFirstCount = 0;
   unsigned char FFirstByte = 0;
   TStartFilter FStarts;  // the characters a match can start with, while they are few
+  // The characters that stand at character position FFactorDepth of every match, and the
+  // bytes that may come before them; a match starts at most FFactorBack bytes before one.
+  TStartFilter FFactor;
+  bool FUseFactor = false;
+  bool FFactorDirect = false;  // the DFA has no loop: the starts by FFactor are walked one by one
+  int FFactorDepth = 0;
+  size_t FFactorBack = 0;
   std::string FPrefix;
+  bool FLiteralOnly = false;       // every match is FPrefix itself
+  std::string FLineLiteral;        // see FindLineLiteral ("" when it does not apply)
+  bool FRequiredInPrefix = false;  // FRequired is a character of a prefix of 3 bytes or more
   std::string FRequired;
 
   // The forward pass: each state is the set of DFA states of the walks still alive (those
@@ -126,6 +164,10 @@ class TREFastMatcher {
   // table is not made yet, a one-byte table means skipping does not pay.
   std::vector<std::vector<uint8_t>> FStateExits;
   std::vector<std::vector<uint8_t>> FSearchExits;
+  // The characters that leave a state of the walks, made with its exit table (DFA built in
+  // advance only); a filter that is not usable means they are too many.
+  std::vector<std::unique_ptr<TStartFilter>> FExitFilters;
+  std::vector<std::vector<uint16_t>> FClassCodes;  // the characters of each class, for them
   // The cache generations the exit tables belong to (on demand).
   int FStateExitsGeneration = 0;
   int FSearchExitsGeneration = 0;

@@ -2,7 +2,8 @@
 //
 // Input layout: one flag byte (bit 0 LF lines, bit 1 fuzzy characters, bit 2 synonyms,
 // bit 3 toggle the fuzzy flag twice to go through the pattern cache, bit 4 match through the
-// DFA made on demand as well and compare, bit 5 with a cache dropped at almost every state),
+// DFA made on demand as well and compare, bit 5 with a cache dropped at almost every state,
+// bit 6 match through the plain per-start walks as well and compare),
 // then the pattern, the replacement and the text, separated by 0x01 bytes (missing parts
 // are empty).
 #include <cstddef>
@@ -84,6 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Require(B.CurrentOnDemand() || B.CurrentIndex() == 0);
     int S = -1, L = -1;
     Require(B.Match(Text, S, L) == Found && S == MatchStart && L == MatchLength);
+  }
+  if (Flags & 64) {
+    // The per-start walks, without the prefilters and tables, find the same match.
+    A.SetAccelerated(false);
+    int S = -1, L = -1;
+    Require(A.Match(Text, S, L) == Found && S == MatchStart && L == MatchLength);
+    A.SetAccelerated(true);
   }
   Require(Found == MatchStart);
   if (Found == 0) {

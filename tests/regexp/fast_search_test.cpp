@@ -3,6 +3,7 @@
 // awkward bytes, every match of a scan through the text must be the same.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "regexp/awkstr.h"
 #include "regexp/re_dfa.h"
 #include "regexp/re_fast_matcher.h"
+#include "regexp/re_nfa.h"
+#include "regexp/re_parser.h"
+#include "regexp/re_preprocessor.h"
 
 namespace {
 
@@ -290,6 +294,102 @@ TEST(FastSearchTest, VectorScansFindWhatTheWalksFindAtEveryOffset) {
           }
     }
   }
+}
+
+TEST(FastSearchTest, PrefiltersFindWhatTheWalksFindAtEveryOffset) {
+  // Patterns whose search looks first for a later character of the match (fuzzy words,
+  // alternations, closures before a word), for the whole literal, or for the lines that
+  // hold a run every match holds; each with the dictionary on where it makes a difference.
+  struct TCase {
+    const char* Pattern;
+    bool Fuzzy;
+  };
+  const TCase Cases[] = {
+      {"カメラ", true},
+      {"abc", true},
+      {"メモ", true},
+      {"ｶﾒﾗ", true},
+      {"東京|大阪|京都", false},
+      {"x東|yカ", false},
+      {"(カ|か)(メ|め)ラ", false},
+      {"a[bc]d|東.京", false},
+      {"カ+メ", false},
+      {"[ァ-ヶ]+メラ", false},
+      {"東京", false},
+      {"京都", false},
+      {"^.*東京.*$", false},
+      {"^東京", false},
+      {"^.*京$", false},
+      {"^[^x]*東京", false},
+      {"^.*(東京|大阪).*$", false},
+      {"^a.*京都$", false},
+  };
+  // Kana and kanji whose second bytes are lead bytes (東 0x93 0x8C, 大 0x91 0xE5) or equal
+  // the first byte of a word's character, blanks and line ends of both kinds.
+  const std::string Fill = J("あいうカキ東北語大") + "b\r\n" + J("カタ") + "a\n";
+  const std::string Words[] = {J("東京"),   J("カメラ"), J("かめら"), J("ｶﾒﾗ"),      "abc",
+                               J("ＡＢＣ"), J("大阪"),   J("京都"),   "x" + J("東"), J("メモ")};
+  // Before the word: nothing, ASCII, a lone lead byte (which takes the word's first byte as
+  // its second), two lead bytes, a line end, and a lead byte that takes a line feed.
+  const std::string Before[] = {"", "a", "\x83", "\x82\x83", "\n", "\r\n", "\x83\n", "\x93"};
+  for (const TCase& C : Cases) {
+    TAWKStr Fast, Slow;
+    for (TAWKStr* A : {&Fast, &Slow}) {
+      A->SetUseFuzzyCharDic(C.Fuzzy);
+      A->SetRegExp(J(C.Pattern));
+    }
+    Slow.SetAccelerated(false);
+    for (TMatchCORE_LineSeparator Separator : {mcls_CRLF, mcls_LF}) {
+      Fast.SetLineSeparator(Separator);
+      Slow.SetLineSeparator(Separator);
+      for (const std::string& W : Words)
+        for (const std::string& B : Before)
+          for (size_t At : {0, 1, 2, 15, 31, 32, 33, 63, 64, 65, 127, 128, 129, 300}) {
+            std::string T;
+            while (T.size() < At) T += Fill;
+            T.resize(At);
+            const std::string Text = T + B + W + Fill + W + Fill;
+            ASSERT_EQ(AllMatches(Fast, Text), AllMatches(Slow, Text))
+                << C.Pattern << " at " << At << " after " << B.size() << " separator " << Separator;
+            const std::string AtEnd = T + B + W;
+            ASSERT_EQ(AllMatches(Fast, AtEnd), AllMatches(Slow, AtEnd))
+                << C.Pattern << " at the end " << At << " after " << B.size();
+          }
+    }
+  }
+}
+
+TEST(FastSearchTest, WhatTheSearchesLookForFirst) {
+  // Fuzzy カメラ: the first character starts most kana, the second (メ) and the byte before
+  // it much fewer places; a pattern that is one literal is found as it stands; a line
+  // pattern goes by the run of characters every match holds, grown from one.
+  struct TBuilt {
+    TBuilt(const char* Pattern, bool Fuzzy) {
+      TREPreProcessor Pre;
+      Pre.FuzzyCharDicList().push_back(&FuzzyCharDic);
+      Pre.SetUseFuzzyCharDic(Fuzzy);
+      Pre.SetText(J(Pattern));
+      Pre.Run();
+      Parser = std::make_unique<TREParser>(Pre.ProcessedRegExp());
+      Parser->Run();
+      NFA = std::make_unique<TRE_NFA>(Parser.get(), RELHeadCode, RELTailCode);
+      NFA->Run();
+      DFA = std::make_unique<TRE_DFA>(NFA.get());
+      DFA->Run();
+      Fast = std::make_unique<TREFastMatcher>(*DFA);
+    }
+    std::unique_ptr<TREParser> Parser;
+    std::unique_ptr<TRE_NFA> NFA;
+    std::unique_ptr<TRE_DFA> DFA;
+    std::unique_ptr<TREFastMatcher> Fast;
+  };
+  EXPECT_GE(TBuilt("カメラ", true).Fast->FactorDepth(), 1);
+  EXPECT_TRUE(TBuilt("東京", false).Fast->LiteralOnly());
+  EXPECT_FALSE(TBuilt("東京(都|駅)", false).Fast->LiteralOnly());
+  EXPECT_EQ(TBuilt("^.*東京.*$", false).Fast->LineLiteral(), J("東京"));
+  EXPECT_EQ(TBuilt("^.*(東京都|東京駅)", false).Fast->LineLiteral(), J("東京"));
+  // a match may hold a line feed: the lines are not searched apart
+  EXPECT_EQ(TBuilt("^a\\n.*東京", false).Fast->LineLiteral(), "");
 }
 
 TEST(FastSearchTest, LiteralPrefix) {
