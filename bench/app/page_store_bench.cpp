@@ -172,19 +172,14 @@ int main(int argc, char** argv) {
   // Exit: the compaction, ours against the nested loop it replaces (same output), and
   // against one plain pass copying the index lines into a list.
   double Compact = Best(5, [&] { Store.CompactIndex(RichEdit2); });
-  double CopyPeer = Best(5, [&] {
+  auto CopyIndex = [&] {
     TStringList Copy;
     for (int I = 0; I < RichEdit1.Count(); ++I) Copy.Add(RichEdit1.Ref(I));
-  });
+  };
+  double CopyPeer = Best(5, CopyIndex);
   Report("exit: index compaction", Compact, "one pass copying the index lines", CopyPeer);
-  {
-    double CompactCpu = bench::BestCpu(5, [&] { Store.CompactIndex(RichEdit2); });
-    double CopyCpu = bench::BestCpu(5, [&] {
-      TStringList Copy;
-      for (int I = 0; I < RichEdit1.Count(); ++I) Copy.Add(RichEdit1.Ref(I));
-    });
-    Report("  the same in processor time", CompactCpu, "one pass copying the index lines", CopyCpu);
-  }
+  Report("  the same in processor time", bench::BestCpu(5, [&] { Store.CompactIndex(RichEdit2); }),
+         "one pass copying the index lines", bench::BestCpu(5, CopyIndex));
   bool Same = true;
   if (NestedPeer) {
     TStringList LiteralOut;
@@ -239,7 +234,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> IndexLines;
   for (int I = 0; I < RichEdit1.Count(); ++I) IndexLines.push_back(RichEdit1.Ref(I));
   const std::string IndexBytes = RichTextFromLines(IndexLines), TitleBytes = ListBox.GetTextStr();
-  double SwitchPeer = Best(20, [&] {
+  auto SwitchFileWork = [&] {
     WriteFileAtomic("peer-page", "Current page\r\nwith two lines\r\n");
     WriteFileAtomic("peer-index", IndexBytes);
     WriteFileAtomic("peer-titles", TitleBytes);
@@ -249,25 +244,17 @@ int main(int argc, char** argv) {
     WriteFileAtomic("peer-index", IndexBytes);
     WriteFileAtomic("peer-titles", TitleBytes);
     std::remove("peer-page");
-  });
+  };
+  double SwitchPeer = Best(20, SwitchFileWork);
   Report("page switch (store + take out)", Switch, "the file work alone (synced)", SwitchPeer);
   {
     double SwitchCpu = bench::BestCpu(20, [&] { Store.ListBox1Click(ListBox.Count() / 2); });
-    double PeerCpu = bench::BestCpu(20, [&] {
-      WriteFileAtomic("peer-page", "Current page\r\nwith two lines\r\n");
-      WriteFileAtomic("peer-index", IndexBytes);
-      WriteFileAtomic("peer-titles", TitleBytes);
-      WriteFileAtomic("peer-current", "");
-      std::string B = ReadFileBytes("qe1500");
-      WriteFileAtomic("peer-current", B);
-      WriteFileAtomic("peer-index", IndexBytes);
-      WriteFileAtomic("peer-titles", TitleBytes);
-      std::remove("peer-page");
-    });
+    double PeerCpu = bench::BestCpu(20, SwitchFileWork);
     Report("  the same in processor time", SwitchCpu, "the file work alone", PeerCpu);
     std::printf("  switch beyond the file work, processor time: %.2f ms\n", SwitchCpu - PeerCpu);
   }
-  // A switch writes the index twice (the page stored, then taken out), each time made anew.
+  // A switch writes the index twice (the page stored, then taken out); its document follows
+  // the changed lines instead of being made anew, which would cost this each time.
   const double Document = Best(5, [&] { RichTextFromLines(RichEdit1); });
   std::printf("  the index document made once: %.2f ms (%zu bytes)\n", Document, IndexBytes.size());
   // Each run takes the best of its own, so the difference is the least the store adds to
