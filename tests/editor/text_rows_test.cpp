@@ -16,6 +16,7 @@
 #include "editor/byte_classes.h"
 #include "editor/editor_columns.h"
 #include "editor_test_support.h"
+#include "walked_cut.h"
 
 namespace {
 
@@ -56,21 +57,6 @@ std::ostream& operator<<(std::ostream& Out, const TRowCut& R) {
   Out << R.Attr << ":";
   for (unsigned char C : R.Text) Out << std::hex << static_cast<int>(C) << std::dec << ' ';
   return Out;
-}
-
-// The wrap rule walked character by character from the start of a row.
-size_t WalkedCut(const char* S, size_t N, int WrapByte, int TabSpaceCount) {
-  int Col = 0;
-  for (size_t I = 0; I < N;) {
-    const unsigned char B = static_cast<unsigned char>(S[I]);
-    const bool Double = IsDBCSLeadByte(B) && I + 1 < N;
-    const int W = Double ? 2 : (B == '\t' ? TabSpaceCount - Col % TabSpaceCount : 1);
-    const size_t NB = Double ? 2 : 1;
-    if (Col + W > WrapByte - 1) return (IsDBCSLeadByte(B) && Col == WrapByte - 1) ? I : I + NB;
-    Col += W;
-    I += NB;
-  }
-  return NoWrapCut;
 }
 
 // The rows of a loaded text the slow way: lines split byte by byte, each cut by the walk.

@@ -7,23 +7,9 @@
 #include <string>
 
 #include "editor/editor_columns.h"
+#include "walked_cut.h"
 
 namespace {
-
-// The wrap rule walked character by character from the start of the line.
-size_t WalkedCut(const char* S, size_t N, int WrapByte, int TabSpaceCount) {
-  int Col = 0;
-  for (size_t I = 0; I < N;) {
-    const unsigned char B = static_cast<unsigned char>(S[I]);
-    const bool Double = IsDBCSLeadByte(B) && I + 1 < N;
-    const int W = Double ? 2 : (B == '\t' ? TabSpaceCount - Col % TabSpaceCount : 1);
-    const size_t NB = Double ? 2 : 1;
-    if (Col + W > WrapByte - 1) return (IsDBCSLeadByte(B) && Col == WrapByte - 1) ? I : I + NB;
-    Col += W;
-    I += NB;
-  }
-  return NoWrapCut;
-}
 
 TEST(WrapCutTest, SameCutAsTheWalkFromTheLineStart) {
   // pieces: ASCII, kana (lead 0x82), kanji whose trail byte is itself a lead value (0x88 0x9F),
