@@ -22,6 +22,9 @@ int HexValue(char C) {
   return -1;
 }
 
+// The bytes that end a run of document text: group braces, control words and line breaks.
+bool IsRichTextSpecial(char C) { return C == '\\' || C == '{' || C == '}' || C == '\r' || C == '\n'; }
+
 bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
@@ -157,7 +160,8 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
   };
   auto EndParagraph = [&] {
     if (Cur.Skip) return;
-    Lines.push_back(std::move(Line));
+    // a copy of its own size; Line keeps its room for the next paragraph
+    Lines.push_back(Line);
     Line.clear();
   };
 
@@ -188,8 +192,16 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
       continue;
     }
     if (C != '\\') {
-      Emit(C);
-      ++I;
+      if (Cur.Skip || PendingFallback > 0) {
+        Emit(C);
+        ++I;
+        continue;
+      }
+      // a run of text up to the next brace, backslash or line break goes in at once
+      size_t J = I + 1;
+      while (J < N && !IsRichTextSpecial(Bytes[J])) ++J;
+      Line.append(Bytes, I, J - I);
+      I = J;
       continue;
     }
     // a control word or symbol
@@ -284,21 +296,11 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
 std::vector<std::string> LinesFromRichOrPlainText(const std::string& Bytes) {
   if (LooksLikeRichText(Bytes)) return LinesFromRichText(Bytes);
   size_t Nul = Bytes.find('\0');
-  return SplitLines(Nul == std::string::npos ? Bytes : Bytes.substr(0, Nul));
+  return SplitLines(std::string_view(Bytes).substr(0, Nul));
 }
 
 void TRichTextLines::LoadFromFile(const std::string& FileName) {
-  auto Lines = LinesFromRichOrPlainText(ReadFileBytes(FileName));
-  BeginUpdate();
-  try {
-    Clear();
-    AppendEmpty(static_cast<int>(Lines.size()));
-    for (size_t I = 0; I < Lines.size(); ++I) Put(static_cast<int>(I), Lines[I]);
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  SetLines(LinesFromRichOrPlainText(ReadFileBytes(FileName)));
 }
 
 void TRichTextLines::SaveToFile(const std::string& FileName) const {

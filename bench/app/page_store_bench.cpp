@@ -168,6 +168,12 @@ int main(int argc, char** argv) {
   std::printf("  later windows, reading the compacted index: %.2f ms\n", CreateCompacted);
   std::printf("  the first window's end, FormDestroy with compaction and writes: %.2f ms\n",
               Destroy);
+  // "start" as the second argument stops here, to profile the start alone
+  if (argc > 2 && std::string(argv[2]) == "start") {
+    std::filesystem::current_path(Old);
+    std::filesystem::remove_all(Dir);
+    return 0;
+  }
 
   // Exit: the compaction, ours against the nested loop it replaces (same output), and
   // against one plain pass copying the index lines into a list.
