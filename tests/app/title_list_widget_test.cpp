@@ -1,5 +1,5 @@
 // The title list widget follows its list and reports only the user's choices.
-#include "app/title_list_widget.h"
+#include "app/qt/title_list_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(TitleListWidget, FollowsTheListAndReportsArrowKeys) {
   QApplication::sendEvent(&W, &In);
   EXPECT_TRUE(Chosen.empty()) << "getting the focus chooses nothing";
   ASSERT_EQ(W.count(), 2);
-  EXPECT_EQ(W.item(0)->text().toStdString(), "alpha");
+  EXPECT_EQ(W.RowText(0).toStdString(), "alpha");
 
   Items.Add("charlie");  // the program's changes are not choices
   Items.Add("aardvark");
