@@ -138,8 +138,11 @@ std::string RichTextFromLines(const TStringList& Lines) {
 
 bool LooksLikeRichText(const std::string& Bytes) { return Bytes.compare(0, 5, "{\\rtf") == 0; }
 
-std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
-  std::vector<std::string> Lines;
+namespace {
+
+// The paragraphs of a document, each handed to Paragraph as it ends (see LinesFromRichText).
+template <class TParagraph>
+void ReadRichText(const std::string& Bytes, TParagraph Paragraph) {
   std::string Line;
   std::vector<TGroupState> Stack;  // the states of the enclosing groups, on the heap
   TGroupState Cur;
@@ -160,8 +163,8 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
   };
   auto EndParagraph = [&] {
     if (Cur.Skip) return;
-    // a copy of its own size; Line keeps its room for the next paragraph
-    Lines.push_back(Line);
+    // the receiver copies it; Line keeps its room for the next paragraph
+    Paragraph(static_cast<const std::string&>(Line));
     Line.clear();
   };
 
@@ -289,7 +292,18 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
     }
   }
   // a finished document may end its last paragraph without \par; a cut-off one loses it
-  if (Closed && !Line.empty()) Lines.push_back(std::move(Line));
+  if (Closed && !Line.empty()) Paragraph(static_cast<const std::string&>(Line));
+}
+
+// About how many paragraphs a document holds: our own writer ends each with a line break.
+size_t ExpectedParagraphs(const std::string& Bytes) { return CountByte(Bytes, '\n') + 1; }
+
+}  // namespace
+
+std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
+  std::vector<std::string> Lines;
+  Lines.reserve(ExpectedParagraphs(Bytes));
+  ReadRichText(Bytes, [&](const std::string& Line) { Lines.push_back(Line); });
   return Lines;
 }
 
@@ -300,7 +314,13 @@ std::vector<std::string> LinesFromRichOrPlainText(const std::string& Bytes) {
 }
 
 void TRichTextLines::LoadFromFile(const std::string& FileName) {
-  SetLines(LinesFromRichOrPlainText(ReadFileBytes(FileName)));
+  const std::string Bytes = ReadFileBytes(FileName);
+  if (!LooksLikeRichText(Bytes)) {
+    SetLines(LinesFromRichOrPlainText(Bytes));
+    return;
+  }
+  // each paragraph goes into the list as it ends, copied once, with the list's room made once
+  SetLinesFrom(ExpectedParagraphs(Bytes), [&](auto&& Add) { ReadRichText(Bytes, Add); });
 }
 
 void TRichTextLines::SaveToFile(const std::string& FileName) const {

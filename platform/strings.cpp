@@ -38,6 +38,28 @@ const char* FindLineBreak(const char* P, const char* End) {
 
 }  // namespace
 
+size_t CountByte(std::string_view Text, char B) {
+  const char* P = Text.data();
+  const char* const End = P + Text.size();
+  size_t Count = 0;
+#if defined(__SSE2__)
+  // each match takes one from a byte lane, and the lanes are added up before any can wrap
+  const __m128i Want = _mm_set1_epi8(B), Zero = _mm_setzero_si128();
+  while (End - P >= 16) {
+    __m128i Lanes = Zero;
+    for (int Round = 0; Round < 255 && End - P >= 16; ++Round, P += 16) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+      Lanes = _mm_sub_epi8(Lanes, _mm_cmpeq_epi8(V, Want));
+    }
+    const __m128i Sums = _mm_sad_epu8(Lanes, Zero);
+    Count += static_cast<size_t>(_mm_cvtsi128_si32(Sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(Sums, 8)));
+  }
+#endif
+  for (; P < End; ++P) Count += *P == B;
+  return Count;
+}
+
 std::vector<std::string> SplitLines(std::string_view Text) {
   std::vector<std::string> Lines;
   const char* P = Text.data();

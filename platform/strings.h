@@ -13,6 +13,9 @@
 // Splits text into lines at CR LF, a lone CR or a lone LF; a final line break adds no line.
 std::vector<std::string> SplitLines(std::string_view Text);
 
+// How often the byte B occurs in Text.
+size_t CountByte(std::string_view Text, char B);
+
 // Case-insensitive comparison of CP932 bytes: ASCII letters fold, double-byte characters
 // compare as they are.
 int CompareTextCp932(const std::string& A, const std::string& B);
@@ -133,6 +136,11 @@ class TStringList : public TStrings {
   // Replaces the lines with Lines, taken over without a copy (a sorted list places each),
   // with one change notification, as SetTextStr does. Lines is left empty.
   void SetLines(std::vector<std::string>&& Lines);
+  // The same for the lines that Produce hands, one by one, to the function it is given, each
+  // copied once into the list (a loader's own buffer is reused for the next line); room for
+  // Expected lines is made first.
+  template <class TProduce>
+  void SetLinesFrom(size_t Expected, TProduce Produce);
   // Deletes every line Drop answers true for in one pass, the others keeping their order and
   // objects, with one change notification when any goes. Answers how many went.
   template <class TDrop>
@@ -164,6 +172,26 @@ class TStringList : public TStrings {
   bool FSorted = false;
   TDuplicates FDuplicates = dupIgnore;
 };
+
+template <class TProduce>
+void TStringList::SetLinesFrom(size_t Expected, TProduce Produce) {
+  BeginUpdate();
+  try {
+    Clear();
+    if (FSorted) {
+      Produce([this](const std::string& L) { Add(L); });
+    } else {
+      Changing();
+      FItems.reserve(Expected);
+      Produce([this](const std::string& L) { FItems.push_back(TItem{L, 0}); });
+      Changed();
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
 
 template <class TDrop>
 int TStringList::DeleteLinesIf(TDrop Drop) {
