@@ -13,25 +13,35 @@ int TTitleListModel::rowCount(const QModelIndex& Parent) const {
   return Parent.isValid() ? 0 : FRows;
 }
 
+int TTitleListModel::EntryOf(int Row) const {
+  if (FInserted >= 0 && Row >= FInserted) return Row + 1;
+  if (FRemoved >= 0 && Row >= FRemoved) return Row == FRemoved ? -1 : Row - 1;
+  return Row;
+}
+
 QVariant TTitleListModel::data(const QModelIndex& Index, int Role) const {
-  const int Row = Index.row();
-  // between a change of the list and its notification the two counts may differ
-  if (!Index.isValid() || Row < 0 || Row >= FRows || Row >= FItems.Count()) return QVariant();
+  if (!Index.isValid() || Index.row() < 0 || Index.row() >= FRows) return QVariant();
+  const int Entry = EntryOf(Index.row());
+  if (Entry < 0 || Entry >= FItems.Count()) return QVariant();
   switch (Role) {
-    case Qt::DisplayRole: return QString::fromStdString(Cp932ToUtf8(FItems.Ref(Row)));
+    case Qt::DisplayRole: return QString::fromStdString(Cp932ToUtf8(FItems.Ref(Entry)));
     case Qt::SizeHintRole: return QSize(0, FItemHeight);
     default: return QVariant();
   }
 }
 
 void TTitleListModel::RowInserted(int Row) {
+  FInserted = Row;
   beginInsertRows(QModelIndex(), Row, Row);
+  FInserted = -1;
   ++FRows;
   endInsertRows();
 }
 
 void TTitleListModel::RowRemoved(int Row) {
+  FRemoved = Row;
   beginRemoveRows(QModelIndex(), Row, Row);
+  FRemoved = -1;
   --FRows;
   endRemoveRows();
 }
