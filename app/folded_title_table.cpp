@@ -1,6 +1,7 @@
 // The flat table of folded title keys.
 #include "app/folded_title_table.h"
 
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -38,11 +39,34 @@ void TFoldedTitleTable::Grow() {
   }
 }
 
+namespace {
+
+// Whether A and B, N bytes each, are equal as CompareTextCp932 compares: ASCII letters folded
+// outside double-byte characters.
+bool EqualFolded(const char* A, const char* B, size_t N) {
+  for (size_t I = 0; I < N; ++I) {
+    if (A[I] == B[I]) {
+      if (IsDBCSLeadByte(A[I]) && I + 1 < N) {
+        ++I;
+        if (A[I] != B[I]) return false;
+      }
+      continue;
+    }
+    auto X = static_cast<unsigned char>(A[I]), Y = static_cast<unsigned char>(B[I]);
+    if (X >= 'A' && X <= 'Z') X = static_cast<unsigned char>(X + 32);
+    if (Y >= 'A' && Y <= 'Z') Y = static_cast<unsigned char>(Y + 32);
+    if (X != Y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 uint64_t TFoldedTitleTable::SlotOf(const std::string& Title, uint64_t Hash) const {
   uint64_t S = Hash & FMask;
   for (; FSlots[S] != 0; S = (S + 1) & FMask) {
     const TKey& K = FKeys[FSlots[S] - 1];
-    if (K.Hash == Hash && K.Title->size() == Title.size() && CompareTextCp932(*K.Title, Title) == 0)
+    if (K.Hash == Hash && K.Size == Title.size() && EqualFolded(K.Title, Title.data(), K.Size))
       break;
   }
   return S;
@@ -52,11 +76,31 @@ int TFoldedTitleTable::Find(const std::string& Title) {
   return static_cast<int>(FSlots[SlotOf(Title, HashOf(Title))]) - 1;
 }
 
-int TFoldedTitleTable::Number(const std::string& Title) {
-  const uint64_t Hash = HashOf(Title);
+int TFoldedTitleTable::Number(const std::string& Title) { return NumberHashed(Title, HashOf(Title)); }
+
+void TFoldedTitleTable::NumberAll(const std::vector<const std::string*>& Titles,
+                                  std::vector<int>& Out) {
+  constexpr size_t kBatch = 16;
+  uint64_t Hashes[kBatch];
+  Out.resize(Titles.size());
+  for (size_t B = 0; B < Titles.size(); B += kBatch) {
+    const size_t N = std::min(kBatch, Titles.size() - B);
+    for (size_t I = 0; I < N; ++I) {
+      Hashes[I] = HashOf(*Titles[B + I]);
+      __builtin_prefetch(&FSlots[Hashes[I] & FMask]);
+    }
+    for (size_t I = 0; I < N; ++I) {
+      const uint32_t S = FSlots[Hashes[I] & FMask];
+      if (S != 0) __builtin_prefetch(FKeys[S - 1].Title);
+    }
+    for (size_t I = 0; I < N; ++I) Out[B + I] = NumberHashed(*Titles[B + I], Hashes[I]);
+  }
+}
+
+int TFoldedTitleTable::NumberHashed(const std::string& Title, uint64_t Hash) {
   const uint64_t S = SlotOf(Title, Hash);
   if (FSlots[S] != 0) return static_cast<int>(FSlots[S] - 1);
-  FKeys.push_back(TKey{Hash, &Title});
+  FKeys.push_back(TKey{Hash, Title.data(), Title.size()});
   FSlots[S] = static_cast<uint32_t>(FKeys.size());
   if (2 * FKeys.size() > FSlots.size()) Grow();
   return static_cast<int>(FKeys.size() - 1);

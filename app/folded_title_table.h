@@ -22,16 +22,22 @@ class TFoldedTitleTable {
   int Number(const std::string& Title);
   // The number of Title's key, or -1 when it was never met.
   int Find(const std::string& Title);
+  // Number for each of Titles, in order, into Out. The table's memory is asked for a batch of
+  // titles ahead of its use, so that lookups in a large table wait on memory side by side
+  // rather than one after another.
+  void NumberAll(const std::vector<const std::string*>& Titles, std::vector<int>& Out);
   int Count() const { return static_cast<int>(FKeys.size()); }
 
  private:
   struct TKey {
     uint64_t Hash;
-    const std::string* Title;  // the first title met with this key
+    const char* Title;  // the bytes of the first title met with this key
+    size_t Size;
   };
   uint64_t HashOf(const std::string& Title);
   // The slot of Title's key, or the empty slot where it would go.
   uint64_t SlotOf(const std::string& Title, uint64_t Hash) const;
+  int NumberHashed(const std::string& Title, uint64_t Hash);
   void Grow();
 
   std::vector<TKey> FKeys;

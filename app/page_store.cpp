@@ -493,19 +493,22 @@ void TPageStore::ListUnlistedRecords() {
   std::vector<int> Excess;  // by key number: unpaired records less unpaired entries
   {
     TFoldedTitleTable Lone(LoneTitles.size() + LoneRecords.size());
-    auto Count = [&](const std::string& Title, int Step) {
-      const auto K = static_cast<size_t>(Lone.Number(Title));
-      if (K == Excess.size()) Excess.push_back(0);
-      Excess[K] += Step;
-    };
-    for (int L : LoneTitles) Count(FTitles.Ref(L), -1);
+    std::vector<const std::string*> Lines;
+    Lines.reserve(LoneTitles.size() + LoneRecords.size());
+    for (int L : LoneTitles) Lines.push_back(&FTitles.Ref(L));
+    for (int L : LoneRecords) Lines.push_back(&RecordTitle(L));
+    std::vector<int> KeyOf;
+    Lone.NumberAll(Lines, KeyOf);
+    Excess.assign(static_cast<size_t>(Lone.Count()), 0);
+    for (size_t L = 0; L < KeyOf.size(); ++L)
+      Excess[static_cast<size_t>(KeyOf[L])] += L < LoneTitles.size() ? -1 : +1;
     std::vector<int> Over;  // unpaired records whose title ends up with too many
-    for (int L : LoneRecords) Count(RecordTitle(L), +1);
     bool Any = false;
     for (int E : Excess) Any = Any || E > 0;
     if (!Any) return;
-    for (int L : LoneRecords)
-      if (Excess[static_cast<size_t>(Lone.Find(RecordTitle(L)))] > 0) Over.push_back(L);
+    for (size_t L = 0; L < LoneRecords.size(); ++L)
+      if (Excess[static_cast<size_t>(KeyOf[LoneTitles.size() + L])] > 0)
+        Over.push_back(LoneRecords[L]);
     LoneRecords.swap(Over);
   }
 

@@ -137,7 +137,21 @@ int main(int argc, char** argv) {
     A.LoadFromFile(PlainIndex);
     B.LoadFromFile(PlainTitles);
   });
+  // A peer that owes nothing to our own line lists: the same plain files through the C++
+  // library's getline into vectors of strings.
+  double GetlinePeer = Best(5, [&] {
+    std::vector<std::string> A, B;
+    std::string Line;
+    for (auto [Name, Out] : {std::pair{&PlainIndex, &A}, std::pair{&PlainTitles, &B}}) {
+      std::ifstream In(*Name, std::ios::binary);
+      while (std::getline(In, Line)) {
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        Out->push_back(Line);
+      }
+    }
+  });
   Report("start: state files read", Start, "plain line lists, same lines", StartPeer);
+  Report("start: state files read", Start, "std::getline into vectors, same", GetlinePeer);
 
   // The whole window made with FormCreate (offscreen): settings, editor, 10,000 list rows.
   const std::string Ini = (Dir / "velk.ini").string();
@@ -165,7 +179,10 @@ int main(int argc, char** argv) {
     if (R == 0) Destroy = Ms(Clock::now() - T0);
   }
   Report("start: TForm1 with FormCreate", Create, "plain line lists, same lines", StartPeer);
+  Report("start: TForm1 with FormCreate", Create, "std::getline into vectors, same", GetlinePeer);
   std::printf("  later windows, reading the compacted index: %.2f ms\n", CreateCompacted);
+  Report("start: later TForm1, compacted index", CreateCompacted, "std::getline into vectors, same",
+         GetlinePeer);
   std::printf("  the first window's end, FormDestroy with compaction and writes: %.2f ms\n",
               Destroy);
   // "start" as the second argument stops here, to profile the start alone
