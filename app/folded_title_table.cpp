@@ -76,7 +76,9 @@ int TFoldedTitleTable::Find(const std::string& Title) {
   return static_cast<int>(FSlots[SlotOf(Title, HashOf(Title))]) - 1;
 }
 
-int TFoldedTitleTable::Number(const std::string& Title) { return NumberHashed(Title, HashOf(Title)); }
+int TFoldedTitleTable::Number(const std::string& Title) {
+  return NumberHashed(Title, HashOf(Title));
+}
 
 void TFoldedTitleTable::NumberAll(const std::vector<const std::string*>& Titles,
                                   std::vector<int>& Out) {

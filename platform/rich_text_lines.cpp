@@ -23,7 +23,9 @@ int HexValue(char C) {
 }
 
 // The bytes that end a run of document text: group braces, control words and line breaks.
-bool IsRichTextSpecial(char C) { return C == '\\' || C == '{' || C == '}' || C == '\r' || C == '\n'; }
+bool IsRichTextSpecial(char C) {
+  return C == '\\' || C == '{' || C == '}' || C == '\r' || C == '\n';
+}
 
 bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }

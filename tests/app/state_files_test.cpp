@@ -409,7 +409,8 @@ TEST_F(StateFilesTest, UnlistedRecordsAreCountedTitleByTitle) {
   // page file: whatever pairs the start makes on the way, a title gets an entry again for each
   // record with a page file beyond its entries, counted as one folded title, records taken in
   // index order.
-  const V Spellings = {"dup", "Dup", "DUP", "x", "X", "\x82\xa0" "A", "\x82\xa0" "a", "Other"};
+  const std::string Kana = "\x82\xa0";
+  const V Spellings = {"dup", "Dup", "DUP", "x", "X", Kana + "A", Kana + "a", "Other"};
   std::mt19937 Rng(26);
   for (int Round = 0; Round < 150; ++Round) {
     SCOPED_TRACE(Round);

@@ -108,7 +108,8 @@ TEST(RichTextLines, TextRunsStopWhereTheyMust) {
       {"{\\rtf1 last without par}", {"last without par"}},
       {std::string("{\\rtf1 nul\0inside\\par}", 22), {std::string("nul\0inside", 10)}},
   };
-  for (const auto& [Bytes, Expected] : Cases) EXPECT_EQ(LinesFromRichText(Bytes), Expected) << Bytes;
+  for (const auto& [Bytes, Expected] : Cases)
+    EXPECT_EQ(LinesFromRichText(Bytes), Expected) << Bytes;
 }
 
 TEST(RichTextLines, DeepNestingNeedsNoStack) {
@@ -138,7 +139,8 @@ TEST(RichTextLines, FileOfEitherKindLoadsTheSameLines) {
   const Lines Index = {"HYSBLUEXXENENE", "\x83\x81\x83\x82 Title", "qe1", "HYSBLUEXXENENE", ""};
   const std::pair<std::string, Lines> Cases[] = {
       {RichTextFromLines(Index), Index},
-      {"HYSBLUEXXENENE\r\nt\nqe1\rHYSBLUEXXENENE", {"HYSBLUEXXENENE", "t", "qe1", "HYSBLUEXXENENE"}},
+      {"HYSBLUEXXENENE\r\nt\nqe1\rHYSBLUEXXENENE",
+       {"HYSBLUEXXENENE", "t", "qe1", "HYSBLUEXXENENE"}},
       {std::string("a\r\nb\0c\r\n", 8), {"a", "b"}},
       {"", {}},
   };

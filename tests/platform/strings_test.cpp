@@ -34,7 +34,8 @@ std::vector<std::string> SplitLinesByteByByte(const std::string& Text) {
     size_t I = Start;
     while (I < Text.size() && Text[I] != '\r' && Text[I] != '\n') ++I;
     Lines.push_back(Text.substr(Start, I - Start));
-    if (I < Text.size()) I += (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ? 2 : 1;
+    if (I < Text.size())
+      I += (Text[I] == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ? 2 : 1;
     Start = I;
   }
   return Lines;
@@ -50,7 +51,8 @@ TEST(SplitLines, AgreesWithTheByteByByteDefinition) {
     for (char& C : Text)
       if (Rng() % 4 < Breaks) C = Bytes[Rng() % sizeof Bytes];
     ASSERT_EQ(SplitLines(Text), SplitLinesByteByByte(Text)) << Round;
-    ASSERT_EQ(CountByte(Text, '\n'), static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n')));
+    ASSERT_EQ(CountByte(Text, '\n'),
+              static_cast<size_t>(std::count(Text.begin(), Text.end(), '\n')));
   }
   const std::string Long(100000, '\n');
   EXPECT_EQ(CountByte(Long, '\n'), Long.size()) << "the byte lanes are added up before they wrap";
