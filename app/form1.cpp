@@ -22,7 +22,7 @@
 #include "app/qt/watch_tray_icon.h"
 #include "app/qt/panel_captions.h"
 #include "app/qt/wrapping_menu_bar.h"
-#include "app/title_list_widget.h"
+#include "app/qt/title_list_widget.h"
 #include "app/watch_tray.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "app/folded_title_table.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/exception.h"
@@ -100,6 +102,12 @@ std::string TPageStore::NewPageFileName() {
 namespace {
 
 const char* const kStateFileNames[] = {kCurrentPageFile, kIndexFile, kTitleFile};
+
+// A line equal to the deleted marker ignoring letter case.
+bool IsDeletedMarker(const std::string& Line) {
+  static const std::string kDeleted = kDeletedMarker;
+  return Line.size() == kDeleted.size() && CompareTextCp932(Line, kDeleted) == 0;
+}
 
 }  // namespace
 
@@ -493,11 +501,12 @@ void TPageStore::CompactIndex(TStrings& Out) const {
   auto* List = dynamic_cast<TStringList*>(&Out);
   std::vector<std::string> Copies(Lines.begin(), Lines.end());
   Out.BeginUpdate();
-  Out.Clear();
-  if (List)
-    List->AppendTaken(std::move(Copies));
-  else
+  if (List) {
+    List->SetLines(std::move(Copies));
+  } else {
+    Out.Clear();
     for (const std::string& L : Copies) Out.Add(L);
+  }
   Out.EndUpdate();
 }
 
@@ -556,31 +565,89 @@ void TPageStore::CheckMayStore() const {
 }
 
 void TPageStore::ListUnlistedRecords() {
-  // One folded key per title, so the start stays linear in the sizes of both lists; the page
-  // files are looked at only for a title with more records than entries.
-  struct TCount {
-    int Listed = 0;
-    std::vector<int> Records;  // the title line of each record, in index order
-  };
-  std::unordered_map<std::string, TCount> Titles;
-  for (int T = 0, NT = FTitles.Count(); T < NT; ++T) ++Titles[FoldedTitle(FTitles.Ref(T))].Listed;
-  std::vector<std::string> Keys;
+  // What counts for a title is how many records it has beyond its entries. A record and an
+  // entry equal byte for byte stand for each other, and a compacted index holds its records
+  // in the title list's order, so walking both lists side by side pairs nearly all of them
+  // while reading memory in order. Only what is left unpaired is looked up by folded title,
+  // and only for a title with more records than entries are the page files looked at.
+  const std::string Marker = kRecordMarker;
+  std::vector<int> Records;  // the title line of each record, in index order
   for (int I = 1, N = FIndex.Count(); I + 1 < N; ++I) {
-    if (FIndex.Ref(I - 1) != kRecordMarker) continue;
+    if (FIndex.Ref(I - 1) != Marker) continue;
     const std::string& Title = FIndex.Ref(I);
     // an empty title is never kept in the list (New and a switch take it out)
-    if (Title.empty() || Title == kRecordMarker || CompareTextCp932(Title, kDeletedMarker) == 0)
-      continue;
-    TCount& C = Titles[FoldedTitle(Title)];
-    if (C.Records.empty()) Keys.push_back(FoldedTitle(Title));
-    C.Records.push_back(I);
+    if (Title.empty() || Title == Marker || IsDeletedMarker(Title)) continue;
+    Records.push_back(I);
   }
-  for (const auto& Key : Keys) {
-    TCount& C = Titles[Key];
-    if (static_cast<int>(C.Records.size()) <= C.Listed) continue;
+  if (Records.empty()) return;
+  const int NT = FTitles.Count();
+  const auto NR = static_cast<int>(Records.size());
+  auto RecordTitle = [&](int R) -> const std::string& { return FIndex.Ref(Records[R]); };
+  std::vector<int> LoneTitles, LoneRecords;
+  int T = 0, R = 0;
+  while (T < NT && R < NR) {
+    if (FTitles.Ref(T) == RecordTitle(R)) {
+      ++T, ++R;
+    } else if (T + 1 < NT && FTitles.Ref(T + 1) == RecordTitle(R)) {
+      LoneTitles.push_back(T++);  // a title whose record is elsewhere, or missing
+    } else {
+      LoneRecords.push_back(R++);  // a record stored since the last compaction, or unlisted
+    }
+  }
+  for (; T < NT; ++T) LoneTitles.push_back(T);
+  for (; R < NR; ++R) LoneRecords.push_back(R);
+  if (LoneRecords.empty()) return;
+
+  // Records beyond entries among the unpaired, by folded title.
+  std::vector<int> Excess;  // by key number: unpaired records less unpaired entries
+  {
+    TFoldedTitleTable Lone(LoneTitles.size() + LoneRecords.size());
+    std::vector<const std::string*> Lines;
+    Lines.reserve(LoneTitles.size() + LoneRecords.size());
+    for (int L : LoneTitles) Lines.push_back(&FTitles.Ref(L));
+    for (int L : LoneRecords) Lines.push_back(&RecordTitle(L));
+    std::vector<int> KeyOf;
+    Lone.NumberAll(Lines, KeyOf);
+    Excess.assign(static_cast<size_t>(Lone.Count()), 0);
+    for (size_t L = 0; L < KeyOf.size(); ++L)
+      Excess[static_cast<size_t>(KeyOf[L])] += L < LoneTitles.size() ? -1 : +1;
+    std::vector<int> Over;  // unpaired records whose title ends up with too many
+    bool Any = false;
+    for (int E : Excess) Any = Any || E > 0;
+    if (!Any) return;
+    for (size_t L = 0; L < LoneRecords.size(); ++L)
+      if (Excess[static_cast<size_t>(KeyOf[LoneTitles.size() + L])] > 0)
+        Over.push_back(LoneRecords[L]);
+    LoneRecords.swap(Over);
+  }
+
+  // The titles with too many records, each with all its entries counted and all its records
+  // in index order, in the order of their first record.
+  TFoldedTitleTable Keys(LoneRecords.size());
+  for (int L : LoneRecords) Keys.Number(RecordTitle(L));
+  struct TGroup {
+    int Listed = 0;
+    std::vector<int> Lines;  // the title line of each record
+    int First = -1;          // the first record, for the order of the groups
+  };
+  std::vector<TGroup> Groups(static_cast<size_t>(Keys.Count()));
+  for (int I = 0; I < NT; ++I) {
+    const int K = Keys.Find(FTitles.Ref(I));
+    if (K >= 0) ++Groups[static_cast<size_t>(K)].Listed;
+  }
+  for (int I = 0; I < NR; ++I) {
+    const int K = Keys.Find(RecordTitle(I));
+    if (K < 0) continue;
+    TGroup& G = Groups[static_cast<size_t>(K)];
+    if (G.First < 0) G.First = I;
+    G.Lines.push_back(Records[I]);
+  }
+  std::stable_sort(Groups.begin(), Groups.end(),
+                   [](const TGroup& A, const TGroup& B) { return A.First < B.First; });
+  for (const TGroup& Group : Groups) {
     // a record whose page file is gone leads nowhere and stands for no entry
-    int Left = C.Listed;
-    for (int I : C.Records) {
+    int Left = Group.Listed;
+    for (int I : Group.Lines) {
       const std::string& Name = FIndex.Ref(I + 1);
       struct stat St {};
       if (!IsPageFileName(Name) || lstat(Name.c_str(), &St) != 0 || !S_ISREG(St.st_mode)) continue;
@@ -626,19 +693,12 @@ bool TPageStore::MayReplace(const std::string& Name) const {
 }
 
 void TPageStore::PurgeDeletedMarkers() {
-  std::vector<std::string> Kept;
-  Kept.reserve(static_cast<size_t>(FIndex.Count()));
-  bool Any = false;
-  for (int I = 0, N = FIndex.Count(); I < N; ++I) {
-    if (CompareTextCp932(FIndex.Ref(I), kDeletedMarker) == 0)
-      Any = true;
-    else
-      Kept.push_back(FIndex.Ref(I));
-  }
-  if (!Any) return;
+  // in place, in one pass; an index without any is left alone, notifications and all
+  const int N = FIndex.Count();
+  int First = 0;
+  while (First < N && !IsDeletedMarker(FIndex.Ref(First))) ++First;
+  if (First == N) return;
   FIndex.BeginUpdate();
-  FIndex.Clear();
-  FIndex.AppendEmpty(static_cast<int>(Kept.size()));
-  for (size_t I = 0; I < Kept.size(); ++I) FIndex.Put(static_cast<int>(I), Kept[I]);
+  FIndex.DeleteLinesIf([](const std::string& Line) { return IsDeletedMarker(Line); });
   FIndex.EndUpdate();
 }

@@ -75,8 +75,7 @@ const std::string& TTitleList::Text() const {
 void TTitleList::SetTextStr(const std::string& S) {
   auto Lines = SplitLines(S);
   // one by one at the sorted place, after equals, is exactly a stable sort
-  if (!std::is_sorted(Lines.begin(), Lines.end(), Less))
-    std::stable_sort(Lines.begin(), Lines.end(), Less);
+  if (!InLocaleOrder(Lines)) std::stable_sort(Lines.begin(), Lines.end(), Less);
   FItems = std::move(Lines);
   ++FChangeCount;
   FItemIndex = -1;

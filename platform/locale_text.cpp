@@ -33,8 +33,9 @@ bool CollatesByCode() {
   return !Name || std::strcmp(Name, "C") == 0 || std::strcmp(Name, "POSIX") == 0;
 }
 
-std::wstring FoldedWide(const std::string& S) {
-  std::wstring Out;
+// S with each character as its Unicode code point, letters folded to lower case, into Out.
+void FoldWide(const std::string& S, std::wstring& Out) {
+  Out.clear();
   Out.reserve(S.size());
   for (size_t I = 0; I < S.size(); ++I) {
     auto B = static_cast<unsigned char>(S[I]);
@@ -44,6 +45,11 @@ std::wstring FoldedWide(const std::string& S) {
     int32_t U = Cp932CodeToUnicode(Code);
     Out += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(U < 0 ? '?' : U)));
   }
+}
+
+std::wstring FoldedWide(const std::string& S) {
+  std::wstring Out;
+  FoldWide(S, Out);
   return Out;
 }
 }  // namespace
@@ -88,4 +94,33 @@ int CompareTextLocale(const std::string& A, const std::string& B) {
   int C = CollatesByCode() ? WA.compare(WB) : std::wcscoll(WA.c_str(), WB.c_str());
   if (C != 0) return C < 0 ? -1 : 1;
   return CompareTextCp932(A, B);
+}
+
+bool InLocaleOrder(const std::vector<std::string>& Lines) {
+  // CompareTextLocale for each line and the one above it, each line folded once rather than
+  // once for each of its two neighbours, into buffers that keep their room
+  const bool ByCode = CollatesByCode();
+  std::wstring Above, Here;
+  bool AboveFolded = false;
+  bool AboveAscii = !Lines.empty() && IsAscii(Lines[0]);
+  for (size_t I = 1; I < Lines.size(); ++I) {
+    const std::string& A = Lines[I - 1];
+    const std::string& B = Lines[I];
+    const bool HereAscii = IsAscii(B);
+    int C;
+    if (ByCode && AboveAscii && HereAscii) {
+      C = CompareTextCp932(B, A);
+      AboveFolded = false;
+    } else {
+      if (!AboveFolded) FoldWide(A, Above);
+      FoldWide(B, Here);
+      C = ByCode ? Here.compare(Above) : std::wcscoll(Here.c_str(), Above.c_str());
+      if (C == 0) C = CompareTextCp932(B, A);
+      std::swap(Above, Here);
+      AboveFolded = true;
+    }
+    if (C < 0) return false;
+    AboveAscii = HereAscii;
+  }
+  return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -18,3 +19,6 @@ std::string FormatLocalTime(const std::string& Format, const TLocalTime& T);
 // where the locale knows them), then the locale collates. Texts equal under that order but
 // not byte for byte fall back to CompareTextCp932, so the order is total.
 int CompareTextLocale(const std::string& A, const std::string& B);
+// Whether every line of Lines is in that order after the one above it (none compares before
+// it), as sorting them stably would leave them.
+bool InLocaleOrder(const std::vector<std::string>& Lines);

@@ -23,6 +23,11 @@ int HexValue(char C) {
   return -1;
 }
 
+// The bytes that end a run of document text: group braces, control words and line breaks.
+bool IsRichTextSpecial(char C) {
+  return C == '\\' || C == '{' || C == '}' || C == '\r' || C == '\n';
+}
+
 bool IsLetter(char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
@@ -141,8 +146,11 @@ std::string RichTextFromLines(const TStringList& Lines) {
 
 bool LooksLikeRichText(const std::string& Bytes) { return Bytes.compare(0, 5, "{\\rtf") == 0; }
 
-std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
-  std::vector<std::string> Lines;
+namespace {
+
+// The paragraphs of a document, each handed to Paragraph as it ends (see LinesFromRichText).
+template <class TParagraph>
+void ReadRichText(const std::string& Bytes, TParagraph Paragraph) {
   std::string Line;
   std::vector<TGroupState> Stack;  // the states of the enclosing groups, on the heap
   TGroupState Cur;
@@ -163,7 +171,8 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
   };
   auto EndParagraph = [&] {
     if (Cur.Skip) return;
-    Lines.push_back(std::move(Line));
+    // the receiver copies it; Line keeps its room for the next paragraph
+    Paragraph(static_cast<const std::string&>(Line));
     Line.clear();
   };
 
@@ -194,8 +203,16 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
       continue;
     }
     if (C != '\\') {
-      Emit(C);
-      ++I;
+      if (Cur.Skip || PendingFallback > 0) {
+        Emit(C);
+        ++I;
+        continue;
+      }
+      // a run of text up to the next brace, backslash or line break goes in at once
+      size_t J = I + 1;
+      while (J < N && !IsRichTextSpecial(Bytes[J])) ++J;
+      Line.append(Bytes, I, J - I);
+      I = J;
       continue;
     }
     // a control word or symbol
@@ -283,28 +300,35 @@ std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
     }
   }
   // a finished document may end its last paragraph without \par; a cut-off one loses it
-  if (Closed && !Line.empty()) Lines.push_back(std::move(Line));
+  if (Closed && !Line.empty()) Paragraph(static_cast<const std::string&>(Line));
+}
+
+// About how many paragraphs a document holds: our own writer ends each with a line break.
+size_t ExpectedParagraphs(const std::string& Bytes) { return CountByte(Bytes, '\n') + 1; }
+
+}  // namespace
+
+std::vector<std::string> LinesFromRichText(const std::string& Bytes) {
+  std::vector<std::string> Lines;
+  Lines.reserve(ExpectedParagraphs(Bytes));
+  ReadRichText(Bytes, [&](const std::string& Line) { Lines.push_back(Line); });
   return Lines;
 }
 
 std::vector<std::string> LinesFromRichOrPlainText(const std::string& Bytes) {
   if (LooksLikeRichText(Bytes)) return LinesFromRichText(Bytes);
   size_t Nul = Bytes.find('\0');
-  return SplitLines(Nul == std::string::npos ? Bytes : Bytes.substr(0, Nul));
+  return SplitLines(std::string_view(Bytes).substr(0, Nul));
 }
 
 void TRichTextLines::LoadFromFile(const std::string& FileName) {
-  auto Lines = LinesFromRichOrPlainText(ReadFileBytes(FileName));
-  BeginUpdate();
-  try {
-    Clear();
-    AppendEmpty(static_cast<int>(Lines.size()));
-    for (size_t I = 0; I < Lines.size(); ++I) Put(static_cast<int>(I), Lines[I]);
-  } catch (...) {
-    EndUpdate();
-    throw;
+  const std::string Bytes = ReadFileBytes(FileName);
+  if (!LooksLikeRichText(Bytes)) {
+    SetLines(LinesFromRichOrPlainText(Bytes));
+    return;
   }
-  EndUpdate();
+  // each paragraph goes into the list as it ends, copied once, with the list's room made once
+  SetLinesFrom(ExpectedParagraphs(Bytes), [&](auto&& Add) { ReadRichText(Bytes, Add); });
 }
 
 void TRichTextLines::SaveToFile(const std::string& FileName) const {

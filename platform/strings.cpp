@@ -11,19 +11,64 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/codepage.h"
 #include "platform/exception.h"
 
-std::vector<std::string> SplitLines(const std::string& Text) {
+namespace {
+
+// The first CR or LF in [P, End), or End. Sixteen bytes are looked at in one step: lines of
+// titles and index entries are short, and a state file holds hundreds of thousands of them.
+const char* FindLineBreak(const char* P, const char* End) {
+#if defined(__SSE2__)
+  const __m128i Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n');
+  while (End - P >= 16) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    const int Mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(V, Cr), _mm_cmpeq_epi8(V, Lf)));
+    if (Mask != 0) return P + __builtin_ctz(static_cast<unsigned>(Mask));
+    P += 16;
+  }
+#endif
+  while (P < End && *P != '\r' && *P != '\n') ++P;
+  return P;
+}
+
+}  // namespace
+
+size_t CountByte(std::string_view Text, char B) {
+  const char* P = Text.data();
+  const char* const End = P + Text.size();
+  size_t Count = 0;
+#if defined(__SSE2__)
+  // each match takes one from a byte lane, and the lanes are added up before any can wrap
+  const __m128i Want = _mm_set1_epi8(B), Zero = _mm_setzero_si128();
+  while (End - P >= 16) {
+    __m128i Lanes = Zero;
+    for (int Round = 0; Round < 255 && End - P >= 16; ++Round, P += 16) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+      Lanes = _mm_sub_epi8(Lanes, _mm_cmpeq_epi8(V, Want));
+    }
+    const __m128i Sums = _mm_sad_epu8(Lanes, Zero);
+    Count += static_cast<size_t>(_mm_cvtsi128_si32(Sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(Sums, 8)));
+  }
+#endif
+  for (; P < End; ++P) Count += *P == B;
+  return Count;
+}
+
+std::vector<std::string> SplitLines(std::string_view Text) {
   std::vector<std::string> Lines;
-  const size_t N = Text.size();
-  size_t Start = 0;
-  while (Start < N) {
-    size_t I = Start;
-    while (I < N && Text[I] != '\r' && Text[I] != '\n') ++I;
-    Lines.emplace_back(Text, Start, I - Start);
-    if (I < N) I += (Text[I] == '\r' && I + 1 < N && Text[I + 1] == '\n') ? 2 : 1;
-    Start = I;
+  const char* P = Text.data();
+  const char* const End = P + Text.size();
+  while (P < End) {
+    const char* Break = FindLineBreak(P, End);
+    Lines.emplace_back(P, static_cast<size_t>(Break - P));
+    if (Break < End) Break += (*Break == '\r' && Break + 1 < End && Break[1] == '\n') ? 2 : 1;
+    P = Break;
   }
   return Lines;
 }
@@ -73,12 +118,14 @@ class TReadFd {
       close(Fd);
       throw EFileError("ファイル " + FileName + " は通常のファイルではありません");
     }
+    Size = St.st_size > 0 ? static_cast<size_t>(St.st_size) : 0;
   }
   TReadFd(const TReadFd&) = delete;
   TReadFd& operator=(const TReadFd&) = delete;
   ~TReadFd() { close(Fd); }
 
   int Fd;
+  size_t Size = 0;  // as the file was when opened
 };
 
 }  // namespace
@@ -89,18 +136,23 @@ void CheckReadableFile(const std::string& FileName, bool FollowLinks) {
 
 std::string ReadFileBytes(const std::string& FileName, bool FollowLinks) {
   TReadFd File(FileName, FollowLinks);
+  // Read straight into room made once for the size the file has; a file that grows or
+  // shrinks meanwhile is still read to its end, whatever that turns out to be.
   std::string Data;
-  char Buf[65536];
+  Data.resize(File.Size + 1);
+  size_t Have = 0;
   for (;;) {
-    ssize_t Got = read(File.Fd, Buf, sizeof Buf);
+    if (Have == Data.size()) Data.resize(Data.size() + 65536);
+    ssize_t Got = read(File.Fd, &Data[Have], Data.size() - Have);
     if (Got < 0 && errno == EINTR) continue;
     if (Got < 0) {
       int E = errno;
       throw EFileError("ファイル " + FileName + " を読めません: " + std::strerror(E), E);
     }
     if (Got == 0) break;
-    Data.append(Buf, static_cast<size_t>(Got));
+    Have += static_cast<size_t>(Got);
   }
+  Data.resize(Have);
   return Data;
 }
 
@@ -406,11 +458,12 @@ std::string TStringList::GetTextStr() const {
   return Out;
 }
 
-void TStringList::SetTextStr(const std::string& S) {
+void TStringList::SetTextStr(const std::string& S) { SetLines(SplitLines(S)); }
+
+void TStringList::SetLines(std::vector<std::string>&& Lines) {
   BeginUpdate();
   try {
     Clear();
-    auto Lines = SplitLines(S);
     if (FSorted) {
       for (auto& L : Lines) Add(L);
     } else {
@@ -424,6 +477,7 @@ void TStringList::SetTextStr(const std::string& S) {
     throw;
   }
   EndUpdate();
+  Lines.clear();
 }
 
 void TStringList::SetSorted(bool Value) {
@@ -457,19 +511,6 @@ void TStringList::Sort() {
   Changing();
   std::stable_sort(FItems.begin(), FItems.end(),
                    [this](const TItem& A, const TItem& B) { return Compare(A.S, B.S) < 0; });
-  Changed();
-}
-
-void TStringList::AppendTaken(std::vector<std::string>&& Lines) {
-  if (Lines.empty()) return;
-  if (FSorted) {
-    for (const auto& S : Lines) Add(S);
-    return;
-  }
-  Changing();
-  FItems.reserve(FItems.size() + Lines.size());
-  for (auto& S : Lines) FItems.push_back(TItem{std::move(S), 0});
-  Lines.clear();
   Changed();
 }
 

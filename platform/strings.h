@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/component.h"
 
 // Splits text into lines at CR LF, a lone CR or a lone LF; a final line break adds no line.
-std::vector<std::string> SplitLines(const std::string& Text);
+std::vector<std::string> SplitLines(std::string_view Text);
+
+// How often the byte B occurs in Text.
+size_t CountByte(std::string_view Text, char B);
 
 // Case-insensitive comparison of CP932 bytes: ASCII letters fold, double-byte characters
 // compare as they are.
@@ -132,8 +136,18 @@ class TStringList : public TStrings {
 
   // Appends Count empty items at once (for loaders that fill them afterwards).
   void AppendEmpty(int N);
-  // Appends Lines at once, taking their strings over (for builders of long lists).
-  void AppendTaken(std::vector<std::string>&& Lines);
+  // Replaces the lines with Lines, taken over without a copy (a sorted list places each),
+  // with one change notification, as SetTextStr does. Lines is left empty.
+  void SetLines(std::vector<std::string>&& Lines);
+  // The same for the lines that Produce hands, one by one, to the function it is given, each
+  // copied once into the list (a loader's own buffer is reused for the next line); room for
+  // Expected lines is made first.
+  template <class TProduce>
+  void SetLinesFrom(size_t Expected, TProduce Produce);
+  // Deletes every line Drop answers true for in one pass, the others keeping their order and
+  // objects, with one change notification when any goes. Answers how many went.
+  template <class TDrop>
+  int DeleteLinesIf(TDrop Drop);
 
   // Counts every change of the lines (also inside update brackets): a copy taken at one count
   // is still true as long as the count stays.
@@ -161,3 +175,37 @@ class TStringList : public TStrings {
   bool FSorted = false;
   TDuplicates FDuplicates = dupIgnore;
 };
+
+template <class TProduce>
+void TStringList::SetLinesFrom(size_t Expected, TProduce Produce) {
+  BeginUpdate();
+  try {
+    Clear();
+    if (FSorted) {
+      Produce([this](const std::string& L) { Add(L); });
+    } else {
+      Changing();
+      FItems.reserve(Expected);
+      Produce([this](const std::string& L) { FItems.push_back(TItem{L, 0}); });
+      Changed();
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+template <class TDrop>
+int TStringList::DeleteLinesIf(TDrop Drop) {
+  size_t Kept = 0;
+  const size_t N = FItems.size();
+  while (Kept < N && !Drop(static_cast<const std::string&>(FItems[Kept].S))) ++Kept;
+  if (Kept == N) return 0;
+  Changing();
+  for (size_t I = Kept + 1; I < N; ++I)
+    if (!Drop(static_cast<const std::string&>(FItems[I].S))) FItems[Kept++] = std::move(FItems[I]);
+  FItems.resize(Kept);
+  Changed();
+  return static_cast<int>(N - Kept);
+}

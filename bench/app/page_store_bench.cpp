@@ -137,9 +137,23 @@ int main(int argc, char** argv) {
     A.LoadFromFile(PlainIndex);
     B.LoadFromFile(PlainTitles);
   });
+  // A peer that owes nothing to our own line lists: the same plain files through the C++
+  // library's getline into vectors of strings.
+  double GetlinePeer = Best(5, [&] {
+    std::vector<std::string> A, B;
+    std::string Line;
+    for (auto [Name, Out] : {std::pair{&PlainIndex, &A}, std::pair{&PlainTitles, &B}}) {
+      std::ifstream In(*Name, std::ios::binary);
+      while (std::getline(In, Line)) {
+        if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+        Out->push_back(Line);
+      }
+    }
+  });
   Report("start: state files read", Start, "plain line lists, same lines", StartPeer);
+  Report("start: state files read", Start, "std::getline into vectors, same", GetlinePeer);
 
-  // The whole window made with FormCreate (offscreen): settings, editor, 10,000 list rows.
+  // The whole window made with FormCreate (offscreen): settings, editor, the title list.
   const std::string Ini = (Dir / "velk.ini").string();
   // Its end (FormDestroy) writes the state files back compacted, so it is timed once, on the
   // first window, and later windows read the compacted index.
@@ -150,24 +164,43 @@ int main(int argc, char** argv) {
     std::make_unique<TForm1>(120, (Dir / "warm" / "velk.ini").string()).reset();
     std::filesystem::current_path(Dir);
   }
-  double Create = 0, CreateCompacted = 1e30, Destroy = 0;
-  for (int R = 0; R < 3; ++R) {
+  // The first window (deleted markers to purge, records in the order they were stored) is
+  // made three times, its state files put back each time, and the best taken; then two later
+  // windows read what the last one wrote.
+  const char* const StateFiles[] = {kCurrentPageFile, kIndexFile, kTitleFile};
+  std::vector<std::string> Saved;
+  for (const char* Name : StateFiles) Saved.push_back(ReadFileBytes(Name));
+  double Create = 1e30, CreateCompacted = 1e30, Destroy = 1e30;
+  for (int R = 0; R < 5; ++R) {
+    const bool First = R < 3;
+    if (First)
+      for (size_t F = 0; F < Saved.size(); ++F)
+        std::ofstream(StateFiles[F], std::ios::binary | std::ios::trunc) << Saved[F];
     auto T0 = Clock::now();
     auto Form = std::make_unique<TForm1>(120, Ini);
     double T = Ms(Clock::now() - T0);
-    if (R == 0)
-      Create = T;
+    if (First)
+      Create = std::min(Create, T);
     else
       CreateCompacted = std::min(CreateCompacted, T);
     if (Form->ListBox1Items.Count() != Pages) std::printf("  (titles missing!)\n");
     T0 = Clock::now();
     Form.reset();
-    if (R == 0) Destroy = Ms(Clock::now() - T0);
+    if (First) Destroy = std::min(Destroy, Ms(Clock::now() - T0));
   }
   Report("start: TForm1 with FormCreate", Create, "plain line lists, same lines", StartPeer);
+  Report("start: TForm1 with FormCreate", Create, "std::getline into vectors, same", GetlinePeer);
   std::printf("  later windows, reading the compacted index: %.2f ms\n", CreateCompacted);
+  Report("start: later TForm1, compacted index", CreateCompacted, "std::getline into vectors, same",
+         GetlinePeer);
   std::printf("  the first window's end, FormDestroy with compaction and writes: %.2f ms\n",
               Destroy);
+  // "start" as the second argument stops here, to profile the start alone
+  if (argc > 2 && std::string(argv[2]) == "start") {
+    std::filesystem::current_path(Old);
+    std::filesystem::remove_all(Dir);
+    return 0;
+  }
 
   // Exit: the compaction, ours against the nested loop it replaces (same output), and
   // against one plain pass copying the index lines into a list.

@@ -12,7 +12,7 @@
 #include <csignal>
 
 #include "app/termination_signals.h"
-#include "app/title_list_widget.h"
+#include "app/qt/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "page_store_test_support.h"

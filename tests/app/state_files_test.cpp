@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <random>
 
 #include "page_store_test_support.h"
 #include "platform/exception.h"
@@ -400,6 +402,70 @@ TEST_F(StateFilesTest, ARecordAKillLeftUnlistedIsListedAgain) {
   Store->ListBox1Click(Titles.IndexOf("Dup"));
   EXPECT_EQ(Editor.Text(), "Dup\r\nbody, newer\r\n");
   EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(StateFilesTest, UnlistedRecordsAreCountedTitleByTitle) {
+  // Titles and records in any order, spelled in either letter case, some records without a
+  // page file: whatever pairs the start makes on the way, a title gets an entry again for each
+  // record with a page file beyond its entries, counted as one folded title, records taken in
+  // index order.
+  const std::string Kana = "\x82\xa0";
+  const V Spellings = {"dup", "Dup", "DUP", "x", "X", Kana + "A", Kana + "a", "Other"};
+  std::mt19937 Rng(26);
+  for (int Round = 0; Round < 150; ++Round) {
+    SCOPED_TRACE(Round);
+    for (auto& E : std::filesystem::directory_iterator(Dir)) std::filesystem::remove_all(E);
+    V TitleLines, RecordTitles, IndexLines;
+    for (int T = static_cast<int>(Rng() % 6); T > 0; --T)
+      TitleLines.push_back(Spellings[Rng() % Spellings.size()]);
+    TTitleList Listed;
+    for (const auto& T : TitleLines) Listed.Add(T);
+    // as often as not, the records first follow the title list as a compaction leaves them
+    if (Rng() % 2)
+      for (int T = 0; T < Listed.Count(); ++T) RecordTitles.push_back(Listed.Ref(T));
+    for (int R = static_cast<int>(Rng() % 5); R > 0; --R) {
+      const auto At = RecordTitles.begin() + static_cast<long>(Rng() % (RecordTitles.size() + 1));
+      RecordTitles.insert(At, Spellings[Rng() % Spellings.size()]);
+    }
+    V Files;
+    for (size_t R = 0; R < RecordTitles.size(); ++R) {
+      const std::string File = "qe" + std::to_string(R + 1);
+      Files.push_back(File);
+      IndexLines.insert(IndexLines.end(), {M, RecordTitles[R], File, M});
+      if (Rng() % 4) WriteFile(File, RecordTitles[R] + "\r\n");
+    }
+    // what the start must come to
+    std::map<std::string, int> Entries;
+    for (const auto& T : TitleLines) ++Entries[FoldedTitle(T)];
+    V Keys;
+    std::map<std::string, V> RecordsOf;
+    std::map<std::string, V> FilesOf;
+    for (size_t R = 0; R < RecordTitles.size(); ++R) {
+      const std::string Key = FoldedTitle(RecordTitles[R]);
+      if (RecordsOf[Key].empty()) Keys.push_back(Key);
+      RecordsOf[Key].push_back(RecordTitles[R]);
+      FilesOf[Key].push_back(Files[R]);
+    }
+    TTitleList Expected;
+    for (const auto& T : TitleLines) Expected.Add(T);
+    for (const auto& Key : Keys) {
+      if (static_cast<int>(RecordsOf[Key].size()) <= Entries[Key]) continue;
+      int Left = Entries[Key];
+      for (size_t R = 0; R < RecordsOf[Key].size(); ++R) {
+        if (!std::filesystem::exists(FilesOf[Key][R])) continue;
+        if (Left > 0)
+          --Left;
+        else
+          Expected.Add(RecordsOf[Key][R]);
+      }
+    }
+    WriteFile(kCurrentPageFile, "");
+    WriteFile(kIndexFile, RichTextFromLines(IndexLines));
+    WriteFile(kTitleFile, Listed.GetTextStr());
+    Store->ReadStateFiles();
+    EXPECT_EQ(All(Titles), All(Expected));
+    EXPECT_EQ(All(Index), IndexLines);
+  }
 }
 
 }  // namespace

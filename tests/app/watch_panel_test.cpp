@@ -13,7 +13,7 @@
 #include "app/form1.h"
 #include "app/qt/wrapping_menu_bar.h"
 #include "app/popup_panel.h"
-#include "app/title_list_widget.h"
+#include "app/qt/title_list_widget.h"
 #include "editor/editor.h"
 #include "editor/editor_strings.h"
 #include "page_store_test_support.h"

@@ -45,6 +45,26 @@ TEST(LocaleText, CaseInsensitiveTotalOrder) {
   EXPECT_EQ(V, (std::vector<std::string>{"", "abc", "errands", "Errands", "Memo", "\x82\xA0"}));
 }
 
+TEST(LocaleText, InLocaleOrderAsAStableSortLeavesThem) {
+  auto Sorted = [](std::vector<std::string> V) {
+    return std::is_sorted(V.begin(), V.end(),
+                          [](auto& X, auto& Y) { return CompareTextLocale(X, Y) < 0; });
+  };
+  const std::vector<std::vector<std::string>> Cases = {
+      {},
+      {"one"},
+      {"a", "A", "a"},
+      {"b", "A"},
+      {"", "abc", "errands", "Errands", "Memo", "\x82\xA0"},
+      {"\x82\xA0", "Memo"},
+      {"abc", "\x82\xA0", "abd"},
+      {"x\x82\xA0", "X\x82\xA0", "x\x82\xA1", "ab"},
+      {std::string("a\0b", 3), std::string("a\0a", 3)},
+      {std::string("a\0a", 3), std::string("a\0b", 3), "a"},
+  };
+  for (const auto& V : Cases) EXPECT_EQ(InLocaleOrder(V), Sorted(V)) << ::testing::PrintToString(V);
+}
+
 TEST(MessageBox, HandlerReceivesTheText) {
   std::vector<std::string> Seen;
   auto Old = SetMessageBoxHandler([&](const std::string& T) { Seen.push_back(T); });

@@ -96,6 +96,23 @@ TEST(RichTextLines, ReadsOtherProgramsDocuments) {
   for (const auto& C : Cases) EXPECT_EQ(LinesFromRichText(C.Doc), C.Expected) << C.Name;
 }
 
+TEST(RichTextLines, TextRunsStopWhereTheyMust) {
+  // runs of text are taken in one piece: up to a brace, a backslash or a line break, and
+  // never while a \\uN fallback or a skipped group is being dropped
+  const std::pair<std::string, Lines> Cases[] = {
+      {"{\\rtf1 plain run\\par next}", {"plain run", "next"}},
+      {"{\\rtf1 \\uc2\\u12354 xyz\\par}", {"\x82\xa0z"}},
+      {"{\\rtf1 \\u12354?rest\\par}", {"\x82\xa0rest"}},
+      {"{\\rtf1 a{\\*\\unknown hidden text}b\\par}", {"ab"}},
+      {"{\\rtf1 {\\fonttbl font name;}one\r\ntwo\\par}", {"onetwo"}},
+      {"{\\rtf1 a\\{b\\}c\\\\d\\par}", {"a{b}c\\d"}},
+      {"{\\rtf1 last without par}", {"last without par"}},
+      {std::string("{\\rtf1 nul\0inside\\par}", 22), {std::string("nul\0inside", 10)}},
+  };
+  for (const auto& [Bytes, Expected] : Cases)
+    EXPECT_EQ(LinesFromRichText(Bytes), Expected) << Bytes;
+}
+
 TEST(RichTextLines, DeepNestingNeedsNoStack) {
   std::string Open = "{\\rtf1 a\\par " + std::string(100000, '{') + "b\\par";
   EXPECT_EQ(LinesFromRichText(Open), (Lines{"a", "b"}));
@@ -110,7 +127,7 @@ TEST(RichTextLines, PlainTextFallback) {
       {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
       {"HYSBLUEXXENENE\r\nt\r\nqe1\r\nHYSBLUEXXENENE\r\n",
        {"HYSBLUEXXENENE", "t", "qe1", "HYSBLUEXXENENE"}},
-      {std::string("a\r\nb\0garbage\r\nmore", 20), {"a", "b"}},
+      {std::string("a\r\nb\0garbage\r\nmore", 18), {"a", "b"}},
       {" {\\rtf1 not at the start", {" {\\rtf1 not at the start"}},
   };
   for (const auto& [Bytes, Expected] : Cases) EXPECT_EQ(LinesFromRichOrPlainText(Bytes), Expected);
@@ -142,6 +159,31 @@ TEST(RichTextLines, KeptDocumentFollowsEveryChange) {
     }
     ASSERT_EQ(List.Document(), RichTextFromLines(List)) << "round " << Round;
   }
+}
+
+TEST(RichTextLines, FileOfEitherKindLoadsTheSameLines) {
+  char Dir[] = "/tmp/rtlXXXXXX";
+  ASSERT_NE(mkdtemp(Dir), nullptr);
+  const std::string Path = std::string(Dir) + "/PROXX";
+  const Lines Index = {"HYSBLUEXXENENE", "\x83\x81\x83\x82 Title", "qe1", "HYSBLUEXXENENE", ""};
+  const std::pair<std::string, Lines> Cases[] = {
+      {RichTextFromLines(Index), Index},
+      {"HYSBLUEXXENENE\r\nt\nqe1\rHYSBLUEXXENENE",
+       {"HYSBLUEXXENENE", "t", "qe1", "HYSBLUEXXENENE"}},
+      {std::string("a\r\nb\0c\r\n", 8), {"a", "b"}},
+      {"", {}},
+  };
+  for (const auto& [Bytes, Expected] : Cases) {
+    std::ofstream(Path, std::ios::binary) << Bytes;
+    TRichTextLines L;
+    L.SetTextStr("old\r\nlines");
+    L.LoadFromFile(Path);
+    Lines Got;
+    for (int I = 0; I < L.Count(); ++I) Got.push_back(L.Get(I));
+    EXPECT_EQ(Got, Expected);
+  }
+  std::remove(Path.c_str());
+  rmdir(Dir);
 }
 
 TEST(RichTextLines, FileRoundTripAndAtomicSave) {

@@ -1,28 +1,26 @@
-// Mirrors the title list into its list widget and reports the user's selection.
-#include "app/title_list_widget.h"
+// Shows the title list through its item model and reports the user's selection.
+#include "app/qt/title_list_widget.h"
 
-#include <QSignalBlocker>
+#include <QItemSelectionModel>
 
-#include "platform/codepage.h"
+#include "app/qt/title_list_model.h"
 
 TTitleListWidget::TTitleListWidget(TTitleList& Items, QWidget* Parent)
-    : QListWidget(Parent), FItems(Items) {
+    : QListView(Parent), FItems(Items), FModel(new TTitleListModel(Items, this)) {
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setModel(FModel);
   // The selection, not the current item, is the list's chosen entry: a list view that gets
   // the focus makes its first item current without choosing it.
-  connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (FUpdating) return;
-    const auto Selected = selectedItems();
-    const int Row = Selected.isEmpty() ? -1 : row(Selected.first());
+    const QModelIndexList Selected = selectionModel()->selectedIndexes();
+    const int Row = Selected.isEmpty() ? -1 : Selected.first().row();
     if (Row == FItems.ItemIndex()) return;
-    {
-      const QSignalBlocker Quiet(this);
-      ++FUpdating;
-      FItems.SetItemIndex(Row);
-      --FUpdating;
-    }
+    ++FUpdating;
+    FItems.SetItemIndex(Row);
+    --FUpdating;
     if (Row >= 0 && OnSelect) OnSelect(Row);
   });
   FItems.SetView(this);
@@ -31,21 +29,31 @@ TTitleListWidget::TTitleListWidget(TTitleList& Items, QWidget* Parent)
 
 TTitleListWidget::~TTitleListWidget() { FItems.SetView(nullptr); }
 
+void TTitleListWidget::SetItemHeight(int Height) {
+  FModel->SetItemHeight(Height);
+  if (FModel->rowCount() > 0) scheduleDelayedItemsLayout();
+}
+
+int TTitleListWidget::count() const { return FModel->rowCount(); }
+
+int TTitleListWidget::currentRow() const { return currentIndex().row(); }
+
+void TTitleListWidget::setCurrentRow(int Row) {
+  selectionModel()->setCurrentIndex(FModel->index(Row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+QString TTitleListWidget::RowText(int Row) const {
+  return FModel->data(FModel->index(Row, 0), Qt::DisplayRole).toString();
+}
+
 void TTitleListWidget::focusInEvent(QFocusEvent* Event) {
-  QListWidget::focusInEvent(Event);
+  QListView::focusInEvent(Event);
   // nothing chosen: no current item either, so the first arrow key chooses the first entry
   if (FItems.ItemIndex() < 0) {
-    const QSignalBlocker Quiet(this);
     ++FUpdating;
     selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     --FUpdating;
   }
-}
-
-QListWidgetItem* TTitleListWidget::MakeItem(const std::string& S) const {
-  auto* Item = new QListWidgetItem(QString::fromStdString(Cp932ToUtf8(S)));
-  Item->setSizeHint(QSize(0, FItemHeight));
-  return Item;
 }
 
 void TTitleListWidget::ShowItemIndex() {
@@ -58,34 +66,29 @@ void TTitleListWidget::ShowItemIndex() {
   }
 }
 
-void TTitleListWidget::ItemInserted(int Index, const std::string& S) {
-  const QSignalBlocker Quiet(this);
+void TTitleListWidget::ItemInserted(int Index, const std::string& /*S*/) {
   ++FUpdating;
-  insertItem(Index, MakeItem(S));
+  FModel->RowInserted(Index);
   ShowItemIndex();
   --FUpdating;
 }
 
 void TTitleListWidget::ItemDeleted(int Index) {
-  const QSignalBlocker Quiet(this);
   ++FUpdating;
-  delete takeItem(Index);
+  FModel->RowRemoved(Index);
   ShowItemIndex();
   --FUpdating;
 }
 
 void TTitleListWidget::ItemsReset() {
-  const QSignalBlocker Quiet(this);
   ++FUpdating;
-  clear();
-  for (int I = 0; I < FItems.Count(); ++I) addItem(MakeItem(FItems.Ref(I)));
+  FModel->RowsReset();
   ShowItemIndex();
   --FUpdating;
 }
 
 void TTitleListWidget::ItemIndexChanged(int /*Index*/) {
   if (FUpdating) return;
-  const QSignalBlocker Quiet(this);
   ++FUpdating;
   ShowItemIndex();
   --FUpdating;

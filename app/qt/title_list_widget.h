@@ -1,12 +1,14 @@
-// The title list on the window: a list widget that follows a TTitleList entry by entry.
+// The title list on the window: a list view over a TTitleList that follows it entry by entry.
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 #include <functional>
 
 #include "app/title_list.h"
 
-class TTitleListWidget : public QListWidget, public TTitleListView {
+class TTitleListModel;
+
+class TTitleListWidget : public QListView, public TTitleListView {
  public:
   TTitleListWidget(TTitleList& Items, QWidget* Parent);
   ~TTitleListWidget() override;
@@ -20,16 +22,22 @@ class TTitleListWidget : public QListWidget, public TTitleListView {
   void ItemsReset() override;
   void ItemIndexChanged(int Index) override;
 
-  void SetItemHeight(int Height) { FItemHeight = Height; }
+  void SetItemHeight(int Height);
+
+  // As a list widget answers them: the rows shown, the current row (-1 for none), a row made
+  // current and chosen as the user would (-1: none), and the text a row shows.
+  int count() const;
+  int currentRow() const;
+  void setCurrentRow(int Row);
+  QString RowText(int Row) const;
 
  protected:
   void focusInEvent(QFocusEvent* Event) override;
 
  private:
-  QListWidgetItem* MakeItem(const std::string& S) const;
   void ShowItemIndex();
 
   TTitleList& FItems;
-  int FItemHeight = 15;
+  TTitleListModel* FModel;  // owned by the view
   int FUpdating = 0;
 };
