@@ -208,6 +208,13 @@ class TPageTexts {
 };
 
 // One search: the pages as they were when it began, and whether it is still wanted.
+// The stored pages of one pair of list copies, worked out once by the first search that
+// needs them (on its worker); later searches over the same copies share them.
+struct TStoredPagesOnce {
+  std::once_flag Once;
+  std::vector<TStoredPage> Pages;
+};
+
 struct TSearchRun {
   std::atomic<bool> Cancelled{false};
   std::atomic<bool> Done{false};
@@ -216,6 +223,7 @@ struct TSearchRun {
   bool HasCurrent = false;
   std::string Current, CurrentTitle;
   std::shared_ptr<const TLinesCopy> Titles, Index;  // shared with later runs while unchanged
+  std::shared_ptr<TStoredPagesOnce> Pages;           // the same
   uint64_t Epoch = 0;
   std::shared_ptr<TPageTexts> Texts;
 };
@@ -267,7 +275,9 @@ void RunSearch(TSearchRun& Run, const TEmit& Emit) {
     Hits.push_back(std::move(H));
   }
   auto LastEmit = Clock::now();
-  for (TStoredPage& Page : StoredPagesOf(*Run.Titles, *Run.Index)) {
+  std::call_once(Run.Pages->Once,
+                 [&] { Run.Pages->Pages = StoredPagesOf(*Run.Titles, *Run.Index); });
+  for (const TStoredPage& Page : Run.Pages->Pages) {
     if (Run.Cancelled.load(std::memory_order_relaxed)) return;
     TPageTexts::TText Text = Run.Texts->Find(Page.FileName);
     if (!Text) {
@@ -282,8 +292,8 @@ void RunSearch(TSearchRun& Run, const TEmit& Emit) {
     if (FindIn(*Text, Start, Length)) {
       TSearchHit H = HitIn(*Text, Start, Length);
       H.Entry = Page.Entry;
-      H.Title = std::move(Page.Title);
-      H.FileName = std::move(Page.FileName);
+      H.Title = Page.Title;
+      H.FileName = Page.FileName;
       Hits.push_back(std::move(H));
     }
     if (!Hits.empty() && (Hits.size() >= 256 || Clock::now() - LastEmit > std::chrono::milliseconds(30))) {
@@ -372,13 +382,17 @@ std::shared_ptr<TSearchRun> TPageSearch::Snapshot(bool Fuzzy) {
   if (!FTitlesCopy || FTitlesCopied != FStore.Titles().ChangeCount()) {
     FTitlesCopy = std::make_shared<const TLinesCopy>(FStore.Titles());
     FTitlesCopied = FStore.Titles().ChangeCount();
+    FPagesOnce.reset();
   }
   if (!FIndexCopy || FIndexCopied != FStore.Index().ChangeCount()) {
     FIndexCopy = std::make_shared<const TLinesCopy>(FStore.Index());
     FIndexCopied = FStore.Index().ChangeCount();
+    FPagesOnce.reset();
   }
+  if (!FPagesOnce) FPagesOnce = std::make_shared<TStoredPagesOnce>();
   Run->Titles = FTitlesCopy;
   Run->Index = FIndexCopy;
+  Run->Pages = FPagesOnce;
   Run->Epoch = FTexts->Epoch();
   Run->Texts = FTexts;
   return Run;

@@ -50,6 +50,7 @@ std::string MarkedLine(const TSearchHit& Hit, int MaxBefore = 40, int MaxAfter =
 
 class TPageTexts;
 struct TSearchRun;
+struct TStoredPagesOnce;
 struct TLinesCopy;
 
 class TPageSearch {
@@ -124,6 +125,8 @@ class TPageSearch {
   // over unchanged lists shares those copies instead of copying 100,000 titles again.
   std::shared_ptr<const TLinesCopy> FTitlesCopy, FIndexCopy;
   uint64_t FTitlesCopied = 0, FIndexCopied = 0;
+  // The stored pages of those copies, worked out by the first search over them.
+  std::shared_ptr<TStoredPagesOnce> FPagesOnce;
   std::vector<TSearchHit> FResults;
   std::string FErrorMessage;
   int FErrorPos = 0;
