@@ -226,6 +226,7 @@ int TREFastMatcher::ReadClass(const unsigned char*& P, uint16_t& Code) const {
 }
 
 const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
+  if (!FLazyWalks) return WalkPlainEager(P);
   const unsigned char* R = nullptr;
   int S = FStart;
   int Looped = 0;
@@ -234,6 +235,43 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
     if (!*P) break;
     uint16_t Code;
     const int T = Step(S, ReadClass(P, Code));
+    if (T < 0) break;
+    if (T != S) {
+      Looped = 0;
+    } else if (++Looped >= LoopsBeforeSkip) {
+      Looped = 0;
+      if (const uint8_t* Exits = StateExits(S)) {
+        P = SkipState(P, S, Exits);
+        Looped = LoopsBeforeSkip - 1;
+      }
+    }
+    S = T;
+  }
+  return R;
+}
+
+const unsigned char* TREFastMatcher::WalkPlainEager(const unsigned char* P) {
+  // The tables of a DFA built in advance never move, so the walk keeps them in registers;
+  // with searches finding a match every few dozen bytes, the walks' cost per call counts.
+  const int32_t* const Next = FEager.Next.data();
+  const uint8_t* const Accept = FEager.Accepted.data();
+  const uint16_t* const ClassOf = FClassOf.data();
+  const size_t ClassCount = static_cast<size_t>(FClassCount);
+  const unsigned char* R = nullptr;
+  int S = FStart;
+  int Looped = 0;
+  for (;;) {
+    if (Accept[S]) R = P;
+    const unsigned char B = P[0];
+    if (!B) break;
+    unsigned Code = B;
+    if (IsLead(B) && P[1]) {
+      Code = (unsigned(B) << 8) | P[1];
+      P += 2;
+    } else {
+      ++P;
+    }
+    const int T = Next[size_t(S) * ClassCount + ClassOf[Code]];
     if (T < 0) break;
     if (T != S) {
       Looped = 0;
