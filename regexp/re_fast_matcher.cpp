@@ -225,8 +225,7 @@ int TREFastMatcher::ReadClass(const unsigned char*& P, uint16_t& Code) const {
   return FClassOf[Code];
 }
 
-const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
-  if (!FLazyWalks) return WalkPlainEager(P);
+const unsigned char* TREFastMatcher::WalkPlainLazy(const unsigned char* P) {
   const unsigned char* R = nullptr;
   int S = FStart;
   int Looped = 0;

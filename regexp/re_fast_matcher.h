@@ -77,9 +77,12 @@ class TREFastMatcher {
   // search automaton.
   void Finish(const std::vector<uint8_t>& StartLive);
   // Longest match from P in the plain sense (no line marks), or nullptr.
-  const unsigned char* WalkPlain(const unsigned char* P);
-  // WalkPlain on the tables of a DFA built in advance.
+  const unsigned char* WalkPlain(const unsigned char* P) {
+    return FLazyWalks ? WalkPlainLazy(P) : WalkPlainEager(P);
+  }
+  // WalkPlain on the tables of a DFA built in advance, and on those made on demand.
   const unsigned char* WalkPlainEager(const unsigned char* P);
+  const unsigned char* WalkPlainLazy(const unsigned char* P);
   // The first position at or after P (a character boundary) where a match could start, or
   // the terminator.
   const unsigned char* NextCandidate(const unsigned char* P) const;
