@@ -135,7 +135,7 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
     if (FPrefix.compare(I, Length, FRequired) == 0) FRequiredInPrefix = true;
     I += Length;
   }
-  FindFactor(DFA);
+  FindFactor(&DFA);
 
   FEagerSearch.ClassCount = FClassCount;
   FSearchSets.emplace_back();
@@ -149,7 +149,8 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
 }
 
 TREFastMatcher::TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes)
-    : FLazyWalks(std::make_unique<TRE_LazyDFA>(NFA, false, CacheBytes)),
+    : FLazyNFA(&NFA),
+      FLazyWalks(std::make_unique<TRE_LazyDFA>(NFA, false, CacheBytes)),
       FLazyForward(std::make_unique<TRE_LazyDFA>(NFA, true, CacheBytes)) {
   FTable = &FLazyWalks->Table();
   FSearchTable = &FLazyForward->Table();
@@ -169,6 +170,7 @@ TREFastMatcher::TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes)
     S = Step(S, K);
   }
   if (const uint16_t Code = NFA.RequiredCode()) FRequired = CharCodeToStr(Code);
+  FindFactor(nullptr);
   Finish(FLazyWalks->LiveClasses(FStart));
 }
 
@@ -429,8 +431,29 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
   }
 }
 
-void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
+void TREFastMatcher::FindFactor(const TRE_DFA* DFA) {
   if (FHasLHead || FHasLTail) return;
+  // The ways out of a state: ranges of codes, each with its target (on demand, a class's
+  // codes from its lowest to its highest, of which only those of the class count).
+  const int Generation = FLazyWalks ? FLazyWalks->Generation() : 0;
+  bool Stale = false;  // on demand: the cache was dropped, and the state numbers with it
+  auto ForEachWay = [&](int S, auto&& Visit) {
+    if (DFA) {
+      for (const TREDFATransition* T = DFA->State(S)->Next; T; T = T->Next)
+        Visit(unsigned(T->Lo), unsigned(T->Hi), -1, T->TransitTo->Index);
+      return;
+    }
+    const std::vector<uint8_t> Live = FLazyWalks->LiveClasses(S);
+    for (int K = 0; K < FClassCount && !Stale; ++K) {
+      if (!Live[K]) continue;
+      const int T = Step(S, K);
+      if (FLazyWalks->Generation() != Generation) {
+        Stale = true;
+        return;
+      }
+      if (T >= 0) Visit(unsigned(FLazyNFA->ClassLo(K)), unsigned(FLazyNFA->ClassHi(K)), K, T);
+    }
+  };
   // Layer D holds the states a walk can be in after D characters without having accepted,
   // so the (D+1)-th character of every match is one that leaves a state of layer D. Before
   // it stand at most Back bytes of the match, the last of them the last byte of a
@@ -448,17 +471,18 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
     std::vector<uint16_t> Codes;
     std::vector<int> Next;
     bool Listed = true, Wide = false;
+    bool OverWork = false;
     for (int S : Layer) {
-      const TREDFAState* State = DFA.State(S);
-      if (State->Accepted) {
+      if (Accepted(S)) {
         Layer.clear();  // a match may end here: no later position is in every match
         break;
       }
-      for (const TREDFATransition* T = State->Next; T; T = T->Next) {
-        Next.push_back(T->TransitTo->Index);
-        if (T->Hi >= 256) Wide = true;
-        for (unsigned C = T->Lo; Listed && C <= T->Hi; ++C) {
-          if (++Work > REMaxRequiredWork) return;
+      ForEachWay(S, [&](unsigned Lo, unsigned Hi, int K, int Target) {
+        Next.push_back(Target);
+        if (Hi >= 256) Wide = true;
+        for (unsigned C = Lo; Listed && !OverWork && C <= Hi; ++C) {
+          if (++Work > REMaxRequiredWork) OverWork = true;
+          if (K >= 0 && FClassOf[C] != K) continue;
           if (C == 0 || IsReservedCharCode(static_cast<uint16_t>(C))) continue;
           // a pair is read only after a lead byte and never with a zero second byte
           if (C >= 256 && (!IsLead(static_cast<unsigned char>(C >> 8)) || (C & 0xFF) == 0))
@@ -466,7 +490,8 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
           Codes.push_back(static_cast<uint16_t>(C));
           Listed = Codes.size() <= MaxFactorCodes * 4;
         }
-      }
+      });
+      if (OverWork || Stale) return;
     }
     if (Layer.empty()) break;
     std::sort(Codes.begin(), Codes.end());
@@ -515,9 +540,11 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
     FUseFactor = true;
     FFactorDepth = BestDepth;
     FFactorBack = BestBack;
-    // Without a loop the walks are as short as the longest match.
+    // Without a loop the walks are as short as the longest match (known of a DFA built in
+    // advance only).
+    if (!DFA) return;
     std::vector<uint8_t> Colour(FStateCount);  // 0 new, 1 on the way, 2 done
-    std::vector<std::pair<int, const TREDFATransition*>> Stack{{FStart, DFA.State(FStart)->Next}};
+    std::vector<std::pair<int, const TREDFATransition*>> Stack{{FStart, DFA->State(FStart)->Next}};
     Colour[FStart] = 1;
     FFactorDirect = true;
     while (!Stack.empty() && FFactorDirect) {
@@ -532,7 +559,7 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
       if (Colour[Q] == 1) FFactorDirect = false;
       if (Colour[Q] == 0) {
         Colour[Q] = 1;
-        Stack.emplace_back(Q, DFA.State(Q)->Next);
+        Stack.emplace_back(Q, DFA->State(Q)->Next);
       }
     }
   }
