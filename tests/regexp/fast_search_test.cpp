@@ -381,13 +381,14 @@ TEST(FastSearchTest, OnDemandLooksForALaterCharacterAndFindsWhatTheEagerSearchFi
     bool Fuzzy;
   };
   const TCase Cases[] = {
-      {"カメラ", true},          {"abc", true},          {"東京|大阪|京都", false},
-      {"x東|yカ", false},        {"a[bc]d|東.京", false}, {"カ+メ", false},
+      {"カメラ", true},          {"abc", true},
+      {"東京|大阪|京都", false}, {"x東|yカ", false},
+      {"a[bc]d|東.京", false},   {"カ+メ", false},
       {"[ァ-ヶ]+メラ", false},   {"(カ|か)(メ|め)ラ", false},
   };
   const std::string Fill = J("あいうカキ東北語大") + "b\r\n" + J("カタ") + "a\n";
-  const std::string Words[] = {J("東京"), J("カメラ"), J("かめら"), J("ｶﾒﾗ"), "abc",
-                               J("ＡＢＣ"), J("大阪"), J("京都"), "x" + J("東"), J("カカメ")};
+  const std::string Words[] = {J("東京"),   J("カメラ"), J("かめら"), J("ｶﾒﾗ"),      "abc",
+                               J("ＡＢＣ"), J("大阪"),   J("京都"),   "x" + J("東"), J("カカメ")};
   const std::string Before[] = {"", "a", "\x83", "\x82\x83", "\n", "\x83\n", "\x93"};
   for (const TCase& C : Cases) {
     TAWKStr Eager, OnDemand, Tiny;
@@ -409,7 +410,8 @@ TEST(FastSearchTest, OnDemandLooksForALaterCharacterAndFindsWhatTheEagerSearchFi
           for (const std::string& Text : {T + B + W + Fill + W + Fill, T + B + W}) {
             const auto Expected = AllMatches(Eager, Text);
             ASSERT_EQ(AllMatches(OnDemand, Text), Expected) << C.Pattern << " at " << At;
-            ASSERT_EQ(AllMatches(Tiny, Text), Expected) << "tiny cache, " << C.Pattern << " at " << At;
+            ASSERT_EQ(AllMatches(Tiny, Text), Expected)
+                << "tiny cache, " << C.Pattern << " at " << At;
           }
         }
   }
