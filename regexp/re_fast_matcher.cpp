@@ -135,7 +135,7 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
     if (FPrefix.compare(I, Length, FRequired) == 0) FRequiredInPrefix = true;
     I += Length;
   }
-  FindFactor(DFA);
+  FindFactor(&DFA);
 
   FEagerSearch.ClassCount = FClassCount;
   FSearchSets.emplace_back();
@@ -149,7 +149,8 @@ TREFastMatcher::TREFastMatcher(const TRE_DFA& DFA) {
 }
 
 TREFastMatcher::TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes)
-    : FLazyWalks(std::make_unique<TRE_LazyDFA>(NFA, false, CacheBytes)),
+    : FLazyNFA(&NFA),
+      FLazyWalks(std::make_unique<TRE_LazyDFA>(NFA, false, CacheBytes)),
       FLazyForward(std::make_unique<TRE_LazyDFA>(NFA, true, CacheBytes)) {
   FTable = &FLazyWalks->Table();
   FSearchTable = &FLazyForward->Table();
@@ -169,6 +170,7 @@ TREFastMatcher::TREFastMatcher(const TRELazyNFA& NFA, size_t CacheBytes)
     S = Step(S, K);
   }
   if (const uint16_t Code = NFA.RequiredCode()) FRequired = CharCodeToStr(Code);
+  FindFactor(nullptr);
   Finish(FLazyWalks->LiveClasses(FStart));
 }
 
@@ -225,7 +227,7 @@ int TREFastMatcher::ReadClass(const unsigned char*& P, uint16_t& Code) const {
   return FClassOf[Code];
 }
 
-const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
+const unsigned char* TREFastMatcher::WalkPlainLazy(const unsigned char* P) {
   const unsigned char* R = nullptr;
   int S = FStart;
   int Looped = 0;
@@ -234,6 +236,43 @@ const unsigned char* TREFastMatcher::WalkPlain(const unsigned char* P) {
     if (!*P) break;
     uint16_t Code;
     const int T = Step(S, ReadClass(P, Code));
+    if (T < 0) break;
+    if (T != S) {
+      Looped = 0;
+    } else if (++Looped >= LoopsBeforeSkip) {
+      Looped = 0;
+      if (const uint8_t* Exits = StateExits(S)) {
+        P = SkipState(P, S, Exits);
+        Looped = LoopsBeforeSkip - 1;
+      }
+    }
+    S = T;
+  }
+  return R;
+}
+
+const unsigned char* TREFastMatcher::WalkPlainEager(const unsigned char* P) {
+  // The tables of a DFA built in advance never move, so the walk keeps them in registers;
+  // with searches finding a match every few dozen bytes, the walks' cost per call counts.
+  const int32_t* const Next = FEager.Next.data();
+  const uint8_t* const Accept = FEager.Accepted.data();
+  const uint16_t* const ClassOf = FClassOf.data();
+  const size_t ClassCount = static_cast<size_t>(FClassCount);
+  const unsigned char* R = nullptr;
+  int S = FStart;
+  int Looped = 0;
+  for (;;) {
+    if (Accept[S]) R = P;
+    const unsigned char B = P[0];
+    if (!B) break;
+    unsigned Code = B;
+    if (IsLead(B) && P[1]) {
+      Code = (unsigned(B) << 8) | P[1];
+      P += 2;
+    } else {
+      ++P;
+    }
+    const int T = Next[size_t(S) * ClassCount + ClassOf[Code]];
     if (T < 0) break;
     if (T != S) {
       Looped = 0;
@@ -392,8 +431,29 @@ void TREFastMatcher::FindRequired(const TRE_DFA& DFA) {
   }
 }
 
-void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
+void TREFastMatcher::FindFactor(const TRE_DFA* DFA) {
   if (FHasLHead || FHasLTail) return;
+  // The ways out of a state: ranges of codes, each with its target (on demand, a class's
+  // codes from its lowest to its highest, of which only those of the class count).
+  const int Generation = FLazyWalks ? FLazyWalks->Generation() : 0;
+  bool Stale = false;  // on demand: the cache was dropped, and the state numbers with it
+  auto ForEachWay = [&](int S, auto&& Visit) {
+    if (DFA) {
+      for (const TREDFATransition* T = DFA->State(S)->Next; T; T = T->Next)
+        Visit(unsigned(T->Lo), unsigned(T->Hi), -1, T->TransitTo->Index);
+      return;
+    }
+    const std::vector<uint8_t> Live = FLazyWalks->LiveClasses(S);
+    for (int K = 0; K < FClassCount && !Stale; ++K) {
+      if (!Live[K]) continue;
+      const int T = Step(S, K);
+      if (FLazyWalks->Generation() != Generation) {
+        Stale = true;
+        return;
+      }
+      if (T >= 0) Visit(unsigned(FLazyNFA->ClassLo(K)), unsigned(FLazyNFA->ClassHi(K)), K, T);
+    }
+  };
   // Layer D holds the states a walk can be in after D characters without having accepted,
   // so the (D+1)-th character of every match is one that leaves a state of layer D. Before
   // it stand at most Back bytes of the match, the last of them the last byte of a
@@ -411,17 +471,18 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
     std::vector<uint16_t> Codes;
     std::vector<int> Next;
     bool Listed = true, Wide = false;
+    bool OverWork = false;
     for (int S : Layer) {
-      const TREDFAState* State = DFA.State(S);
-      if (State->Accepted) {
+      if (Accepted(S)) {
         Layer.clear();  // a match may end here: no later position is in every match
         break;
       }
-      for (const TREDFATransition* T = State->Next; T; T = T->Next) {
-        Next.push_back(T->TransitTo->Index);
-        if (T->Hi >= 256) Wide = true;
-        for (unsigned C = T->Lo; Listed && C <= T->Hi; ++C) {
-          if (++Work > REMaxRequiredWork) return;
+      ForEachWay(S, [&](unsigned Lo, unsigned Hi, int K, int Target) {
+        Next.push_back(Target);
+        if (Hi >= 256) Wide = true;
+        for (unsigned C = Lo; Listed && !OverWork && C <= Hi; ++C) {
+          if (++Work > REMaxRequiredWork) OverWork = true;
+          if (K >= 0 && FClassOf[C] != K) continue;
           if (C == 0 || IsReservedCharCode(static_cast<uint16_t>(C))) continue;
           // a pair is read only after a lead byte and never with a zero second byte
           if (C >= 256 && (!IsLead(static_cast<unsigned char>(C >> 8)) || (C & 0xFF) == 0))
@@ -429,7 +490,8 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
           Codes.push_back(static_cast<uint16_t>(C));
           Listed = Codes.size() <= MaxFactorCodes * 4;
         }
-      }
+      });
+      if (OverWork || Stale) return;
     }
     if (Layer.empty()) break;
     std::sort(Codes.begin(), Codes.end());
@@ -478,9 +540,11 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
     FUseFactor = true;
     FFactorDepth = BestDepth;
     FFactorBack = BestBack;
-    // Without a loop the walks are as short as the longest match.
+    // Without a loop the walks are as short as the longest match (known of a DFA built in
+    // advance only).
+    if (!DFA) return;
     std::vector<uint8_t> Colour(FStateCount);  // 0 new, 1 on the way, 2 done
-    std::vector<std::pair<int, const TREDFATransition*>> Stack{{FStart, DFA.State(FStart)->Next}};
+    std::vector<std::pair<int, const TREDFATransition*>> Stack{{FStart, DFA->State(FStart)->Next}};
     Colour[FStart] = 1;
     FFactorDirect = true;
     while (!Stack.empty() && FFactorDirect) {
@@ -495,7 +559,7 @@ void TREFastMatcher::FindFactor(const TRE_DFA& DFA) {
       if (Colour[Q] == 1) FFactorDirect = false;
       if (Colour[Q] == 0) {
         Colour[Q] = 1;
-        Stack.emplace_back(Q, DFA.State(Q)->Next);
+        Stack.emplace_back(Q, DFA->State(Q)->Next);
       }
     }
   }

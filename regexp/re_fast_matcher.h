@@ -77,7 +77,12 @@ class TREFastMatcher {
   // search automaton.
   void Finish(const std::vector<uint8_t>& StartLive);
   // Longest match from P in the plain sense (no line marks), or nullptr.
-  const unsigned char* WalkPlain(const unsigned char* P);
+  const unsigned char* WalkPlain(const unsigned char* P) {
+    return FLazyWalks ? WalkPlainLazy(P) : WalkPlainEager(P);
+  }
+  // WalkPlain on the tables of a DFA built in advance, and on those made on demand.
+  const unsigned char* WalkPlainEager(const unsigned char* P);
+  const unsigned char* WalkPlainLazy(const unsigned char* P);
   // The first position at or after P (a character boundary) where a match could start, or
   // the terminator.
   const unsigned char* NextCandidate(const unsigned char* P) const;
@@ -96,8 +101,9 @@ class TREFastMatcher {
   void SearchLinesByLiteral(const unsigned char* P, uint16_t Separator, const char*& Start,
                             const char*& End);
   // Picks the character position of every match (its first, second, ... character) whose
-  // possible characters are rarest, and builds FFactor on them.
-  void FindFactor(const TRE_DFA& DFA);
+  // possible characters are rarest, and builds FFactor on them; through the walks' DFA made
+  // on demand when DFA is nullptr.
+  void FindFactor(const TRE_DFA* DFA);
   // Whether each class keeps the walk (the forward pass when Search) in State.
   std::vector<uint8_t> LoopClasses(int State, bool Search);
   // False when the text from P lacks the required character, so nothing can match there.
@@ -134,6 +140,7 @@ class TREFastMatcher {
   std::vector<uint16_t> FClassOf;  // 65536 entries: the class of each code
   TREStepTable FEager;             // the walks' table, made whole from an eager DFA
   const TREStepTable* FTable = &FEager;
+  const TRELazyNFA* FLazyNFA = nullptr;       // on demand: what the DFAs are made from
   std::unique_ptr<TRE_LazyDFA> FLazyWalks;    // on demand: the walks
   std::unique_ptr<TRE_LazyDFA> FLazyForward;  // on demand: the forward pass
   bool FFirst[256] = {};                      // bytes at which a match can start

@@ -84,10 +84,9 @@ bool TRegularExpression::HasLineTail() const {
   return Entry.DFA ? Entry.DFA->RegExpHasLTail() : Entry.LazyNFA->HasLTail();
 }
 
-TREFastMatcher& TRegularExpression::CurrentFastMatcher() const {
+TREFastMatcher& TRegularExpression::MakeFastMatcher() const {
   const TCacheEntry& Entry = FCompiledList[FCurrentIndex];
-  if (!Entry.Fast)
-    Entry.Fast = Entry.DFA ? std::make_unique<TREFastMatcher>(*Entry.DFA)
-                           : std::make_unique<TREFastMatcher>(*Entry.LazyNFA, FOnDemandCacheBytes);
+  Entry.Fast = Entry.DFA ? std::make_unique<TREFastMatcher>(*Entry.DFA)
+                         : std::make_unique<TREFastMatcher>(*Entry.LazyNFA, FOnDemandCacheBytes);
   return *Entry.Fast;
 }

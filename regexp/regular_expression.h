@@ -56,7 +56,11 @@ class TRegularExpression : public TComponent {
   TREPreProcessor& PreProcessor() { return *FPreProcessor; }
   const TREPreProcessor& PreProcessor() const { return *FPreProcessor; }
   // The search tables of the current DFA, made on first use and kept with the cache entry.
-  TREFastMatcher& CurrentFastMatcher() const;
+  // Inline, since searches that find a match every few dozen bytes ask for them per match.
+  TREFastMatcher& CurrentFastMatcher() const {
+    const TCacheEntry& Entry = FCompiledList[FCurrentIndex];
+    return Entry.Fast ? *Entry.Fast : MakeFastMatcher();
+  }
 
   uint16_t FLHeadCode = RELHeadCode;
   uint16_t FLTailCode = RELTailCode;
@@ -72,6 +76,8 @@ class TRegularExpression : public TComponent {
     std::unique_ptr<TRELazyNFA> LazyNFA;  // instead of DFA, for a pattern matched on demand
     mutable std::unique_ptr<TREFastMatcher> Fast;
   };
+
+  TREFastMatcher& MakeFastMatcher() const;
 
   std::string FRegExp;
   std::vector<TCacheEntry> FCompiledList;

@@ -3,7 +3,8 @@
 // each pattern also through the DFA made on demand, against the one built in advance. Where
 // they were found at configure time, RE2 (Latin-1) and Hyperscan (block mode) run the same
 // searches written for bytes: they know nothing of CP932 characters, so their counts may
-// differ (a hit on a trail byte, every match end reported); they are there for the speed.
+// differ (a hit on a trail byte, every match end reported); they are there for the speed,
+// each timed in turns with our search so that both run under the same load.
 #include <oniguruma.h>
 
 #ifdef ZORVANE_HAVE_RE2
@@ -140,6 +141,21 @@ double Time(const std::function<long()>& Run, long& Result) {
   return Best;
 }
 
+// Ours and a peer in turns, best of Rounds each, in seconds: on a shared machine the load
+// changes between runs taken seconds apart, and turns keep both under the same load.
+void TimeInTurns(const std::function<long()>& Ours, const std::function<long()>& Peer,
+                 double& TOurs, double& TPeer, long& Result, int Rounds = 7) {
+  TOurs = TPeer = 1e30;
+  for (int I = 0; I < Rounds; ++I) {
+    auto T0 = TClock::now();
+    Ours();
+    TOurs = std::min(TOurs, std::chrono::duration<double>(TClock::now() - T0).count());
+    T0 = TClock::now();
+    Result = Peer();
+    TPeer = std::min(TPeer, std::chrono::duration<double>(TClock::now() - T0).count());
+  }
+}
+
 regex_t* CompileOnig(const std::string& Pattern) {
   regex_t* Reg = nullptr;
   OnigErrorInfo Info;
@@ -193,7 +209,8 @@ std::string ByteForm(const std::string& Pattern) {
 }
 
 // The byte engines: every match with RE2, every match end with Hyperscan; -1 when absent.
-void MeasureByteEngines(const TWorkload& W, const std::string& Text, double TOurs) {
+void MeasureByteEngines(const TWorkload& W, const std::string& Text,
+                        const std::function<long()>& Ours) {
   if (W.Bytes.empty()) return;
   const double MB = double(Text.size()) / 1e6;
 #ifdef ZORVANE_HAVE_RE2
@@ -205,7 +222,9 @@ void MeasureByteEngines(const TWorkload& W, const std::string& Text, double TOur
     RE2 Re("(?m)" + W.Bytes, O);
     if (Re.ok()) {
       long Count = 0;
-      const double T = Time(
+      double TOurs = 0, T = 0;
+      TimeInTurns(
+          Ours,
           [&] {
             long N = 0;
             re2::StringPiece In(Text), M;
@@ -218,7 +237,7 @@ void MeasureByteEngines(const TWorkload& W, const std::string& Text, double TOur
             }
             return N;
           },
-          Count);
+          TOurs, T, Count);
       std::printf("    RE2       %8ld matches  %7.1f MB/s  ours/RE2 time %5.2f\n", Count, MB / T,
                   TOurs / T);
     } else {
@@ -235,7 +254,9 @@ void MeasureByteEngines(const TWorkload& W, const std::string& Text, double TOur
       hs_scratch_t* Scratch = nullptr;
       hs_alloc_scratch(Db, &Scratch);
       long Count = 0;
-      const double T = Time(
+      double TOurs = 0, T = 0;
+      TimeInTurns(
+          Ours,
           [&] {
             long N = 0;
             hs_scan(
@@ -247,7 +268,7 @@ void MeasureByteEngines(const TWorkload& W, const std::string& Text, double TOur
                 &N);
             return N;
           },
-          Count);
+          TOurs, T, Count);
       std::printf("    Hyperscan %8ld ends     %7.1f MB/s  ours/Hyperscan time %5.2f\n", Count,
                   MB / T, TOurs / T);
       hs_free_scratch(Scratch);
@@ -259,7 +280,7 @@ void MeasureByteEngines(const TWorkload& W, const std::string& Text, double TOur
   }
 #endif
   (void)MB;
-  (void)TOurs;
+  (void)Ours;
 }
 
 void Measure(const TWorkload& W, const char* TextName, const std::string& Text) {
@@ -291,7 +312,7 @@ void Measure(const TWorkload& W, const char* TextName, const std::string& Text) 
   // The forward-pass automaton grows as the text needs it: its size after the runs.
   std::printf("  DFA %d states, forward pass %d\n",
               A.CurrentDFA() ? A.CurrentDFA()->StateCount() : -1, A.SearchAutomatonStates());
-  MeasureByteEngines(W, Text, TOurs);
+  MeasureByteEngines(W, Text, [&] { return CountOurs(A, Text); });
   std::printf(
       "%-22s %-8s on demand: %8ld matches (%s)  %7.1f MB/s  onig/on-demand time %5.2f  "
       "on-demand/eager time %5.2f  forward pass %d states\n",

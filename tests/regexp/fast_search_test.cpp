@@ -359,6 +359,64 @@ TEST(FastSearchTest, PrefiltersFindWhatTheWalksFindAtEveryOffset) {
   }
 }
 
+TEST(FastSearchTest, OnDemandLooksForALaterCharacterAndFindsWhatTheEagerSearchFinds) {
+  // The DFA made on demand picks the rarest character position as the one built in advance
+  // does, and its search then finds the same matches, near the ends of the filter's blocks
+  // and after bytes that pair up with a word's first byte; with a tiny cache as well.
+  {
+    TREPreProcessor Pre;
+    Pre.FuzzyCharDicList().push_back(&FuzzyCharDic);
+    Pre.SetUseFuzzyCharDic(true);
+    Pre.SetText(J("カメラ"));
+    Pre.Run();
+    TREParser Parser(Pre.ProcessedRegExp());
+    Parser.Run();
+    TRE_NFA NFA(&Parser, RELHeadCode, RELTailCode);
+    NFA.Run();
+    const TRELazyNFA Lazy(NFA);
+    EXPECT_GE(TREFastMatcher(Lazy, RELazyCacheBytes).FactorDepth(), 1);
+  }
+  struct TCase {
+    const char* Pattern;
+    bool Fuzzy;
+  };
+  const TCase Cases[] = {
+      {"カメラ", true},          {"abc", true},
+      {"東京|大阪|京都", false}, {"x東|yカ", false},
+      {"a[bc]d|東.京", false},   {"カ+メ", false},
+      {"[ァ-ヶ]+メラ", false},   {"(カ|か)(メ|め)ラ", false},
+  };
+  const std::string Fill = J("あいうカキ東北語大") + "b\r\n" + J("カタ") + "a\n";
+  const std::string Words[] = {J("東京"),   J("カメラ"), J("かめら"), J("ｶﾒﾗ"),      "abc",
+                               J("ＡＢＣ"), J("大阪"),   J("京都"),   "x" + J("東"), J("カカメ")};
+  const std::string Before[] = {"", "a", "\x83", "\x82\x83", "\n", "\x83\n", "\x93"};
+  for (const TCase& C : Cases) {
+    TAWKStr Eager, OnDemand, Tiny;
+    OnDemand.SetDFABudget({0, 0, 0});
+    Tiny.SetDFABudget({0, 0, 0});
+    Tiny.SetOnDemandCacheBytes(1);
+    for (TAWKStr* A : {&Eager, &OnDemand, &Tiny}) {
+      A->SetUseFuzzyCharDic(C.Fuzzy);
+      A->SetRegExp(J(C.Pattern));
+    }
+    ASSERT_FALSE(Eager.CurrentOnDemand());
+    ASSERT_TRUE(OnDemand.CurrentOnDemand() && Tiny.CurrentOnDemand());
+    for (const std::string& W : Words)
+      for (const std::string& B : Before)
+        for (size_t At : {0, 1, 2, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {
+          std::string T;
+          while (T.size() < At) T += Fill;
+          T.resize(At);
+          for (const std::string& Text : {T + B + W + Fill + W + Fill, T + B + W}) {
+            const auto Expected = AllMatches(Eager, Text);
+            ASSERT_EQ(AllMatches(OnDemand, Text), Expected) << C.Pattern << " at " << At;
+            ASSERT_EQ(AllMatches(Tiny, Text), Expected)
+                << "tiny cache, " << C.Pattern << " at " << At;
+          }
+        }
+  }
+}
+
 TEST(FastSearchTest, WhatTheSearchesLookForFirst) {
   // Fuzzy カメラ: the first character starts most kana, the second (メ) and the byte before
   // it much fewer places; a pattern that is one literal is found as it stands; a line
