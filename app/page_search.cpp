@@ -224,6 +224,9 @@ struct TSearchRun {
   std::string Current, CurrentTitle;
   std::shared_ptr<const TLinesCopy> Titles, Index;  // shared with later runs while unchanged
   std::shared_ptr<TStoredPagesOnce> Pages;           // the same
+  // The pages of copies the lists have outgrown: 100,000 of them are let go on the worker,
+  // not on the window's thread.
+  std::shared_ptr<TStoredPagesOnce> Retired;
   uint64_t Epoch = 0;
   std::shared_ptr<TPageTexts> Texts;
 };
@@ -275,6 +278,7 @@ void RunSearch(TSearchRun& Run, const TEmit& Emit) {
     Hits.push_back(std::move(H));
   }
   auto LastEmit = Clock::now();
+  Run.Retired.reset();
   std::call_once(Run.Pages->Once,
                  [&] { Run.Pages->Pages = StoredPagesOf(*Run.Titles, *Run.Index); });
   for (const TStoredPage& Page : Run.Pages->Pages) {
@@ -382,12 +386,12 @@ std::shared_ptr<TSearchRun> TPageSearch::Snapshot(bool Fuzzy) {
   if (!FTitlesCopy || FTitlesCopied != FStore.Titles().ChangeCount()) {
     FTitlesCopy = std::make_shared<const TLinesCopy>(FStore.Titles());
     FTitlesCopied = FStore.Titles().ChangeCount();
-    FPagesOnce.reset();
+    Run->Retired = std::move(FPagesOnce);
   }
   if (!FIndexCopy || FIndexCopied != FStore.Index().ChangeCount()) {
     FIndexCopy = std::make_shared<const TLinesCopy>(FStore.Index());
     FIndexCopied = FStore.Index().ChangeCount();
-    FPagesOnce.reset();
+    if (FPagesOnce) Run->Retired = std::move(FPagesOnce);
   }
   if (!FPagesOnce) FPagesOnce = std::make_shared<TStoredPagesOnce>();
   Run->Titles = FTitlesCopy;
