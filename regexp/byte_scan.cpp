@@ -68,6 +68,16 @@ bool HasAvx512() {
 
 inline int LowestBit(uint32_t M) { return __builtin_ctz(M); }
 
+// Whether the place Y the nibble filter passed holds a character a match can have there (in
+// Codes, by its code) and, when the filter looks back, follows a byte a match allows there.
+template <bool LooksBack>
+__attribute__((always_inline, no_sanitize("address"))) inline bool StartsHere(
+    const unsigned char* Y, const std::vector<uint64_t>& Codes, const uint64_t* Before) {
+  const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
+  return (Codes[C >> 6] >> (C & 63)) & 1 &&
+         (!LooksBack || (Before[Y[-1] >> 6] >> (Y[-1] & 63)) & 1);
+}
+
 // The first of the block's candidates (bits of Mask, counted from J) where the whole needle
 // stands.
 inline const unsigned char* MarkedMatch(uint32_t Mask, const unsigned char* P, size_t J, size_t N,
@@ -457,13 +467,8 @@ __attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* Sta
                         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(Am, Bm), Zero))) &
                     Inside;
     if (Zeros) Mask &= (Zeros & (0u - Zeros)) - 1;  // the places before the terminator
-    for (; Mask; Mask &= Mask - 1) {
-      const unsigned char* Y = A + LowestBit(Mask);
-      const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
-      if ((Codes[C >> 6] >> (C & 63)) & 1 &&
-          (!LooksBack || (Before[Y[-1] >> 6] >> (Y[-1] & 63)) & 1))
-        return Y;
-    }
+    for (; Mask; Mask &= Mask - 1)
+      if (StartsHere<LooksBack>(A + LowestBit(Mask), Codes, Before)) return A + LowestBit(Mask);
     if (Zeros) return A + LowestBit(Zeros);
     Prev = V0;
     V0 = Next;
@@ -515,13 +520,9 @@ StartsAvx512Z(const unsigned char* S, const uint8_t* Lo0, const uint8_t* Hi0, co
                                           _mm512_and_si512(B1, C)) &
                     Inside;
     if (Zeros) Mask &= Upto;  // the places before the terminator
-    for (; Mask; Mask &= Mask - 1) {
-      const unsigned char* Y = A + __builtin_ctzll(Mask);
-      const unsigned Cd = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
-      if ((Codes[Cd >> 6] >> (Cd & 63)) & 1 &&
-          (!LooksBack || (Before[Y[-1] >> 6] >> (Y[-1] & 63)) & 1))
-        return Y;
-    }
+    for (; Mask; Mask &= Mask - 1)
+      if (StartsHere<LooksBack>(A + __builtin_ctzll(Mask), Codes, Before))
+        return A + __builtin_ctzll(Mask);
     if (Zeros) return A + __builtin_ctzll(Zeros);
   }
 }

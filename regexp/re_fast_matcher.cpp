@@ -227,6 +227,18 @@ int TREFastMatcher::ReadClass(const unsigned char*& P, uint16_t& Code) const {
   return FClassOf[Code];
 }
 
+inline void TREFastMatcher::NoteStep(int S, int T, int& Looped, const unsigned char*& P) {
+  if (T != S) {
+    Looped = 0;
+  } else if (++Looped >= LoopsBeforeSkip) {
+    Looped = 0;
+    if (const uint8_t* Exits = StateExits(S)) {
+      P = SkipState(P, S, Exits);
+      Looped = LoopsBeforeSkip - 1;
+    }
+  }
+}
+
 const unsigned char* TREFastMatcher::WalkPlainLazy(const unsigned char* P) {
   const unsigned char* R = nullptr;
   int S = FStart;
@@ -237,15 +249,7 @@ const unsigned char* TREFastMatcher::WalkPlainLazy(const unsigned char* P) {
     uint16_t Code;
     const int T = Step(S, ReadClass(P, Code));
     if (T < 0) break;
-    if (T != S) {
-      Looped = 0;
-    } else if (++Looped >= LoopsBeforeSkip) {
-      Looped = 0;
-      if (const uint8_t* Exits = StateExits(S)) {
-        P = SkipState(P, S, Exits);
-        Looped = LoopsBeforeSkip - 1;
-      }
-    }
+    NoteStep(S, T, Looped, P);
     S = T;
   }
   return R;
@@ -274,15 +278,7 @@ const unsigned char* TREFastMatcher::WalkPlainEager(const unsigned char* P) {
     }
     const int T = Next[size_t(S) * ClassCount + ClassOf[Code]];
     if (T < 0) break;
-    if (T != S) {
-      Looped = 0;
-    } else if (++Looped >= LoopsBeforeSkip) {
-      Looped = 0;
-      if (const uint8_t* Exits = StateExits(S)) {
-        P = SkipState(P, S, Exits);
-        Looped = LoopsBeforeSkip - 1;
-      }
-    }
+    NoteStep(S, T, Looped, P);
     S = T;
   }
   return R;

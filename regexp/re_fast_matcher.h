@@ -83,6 +83,9 @@ class TREFastMatcher {
   // WalkPlain on the tables of a DFA built in advance, and on those made on demand.
   const unsigned char* WalkPlainEager(const unsigned char* P);
   const unsigned char* WalkPlainLazy(const unsigned char* P);
+  // A walk stepped from state S to T at P: a state that keeps looping on itself is skipped
+  // over by the bytes that can leave it, once it has looped a few times (Looped counts them).
+  void NoteStep(int S, int T, int& Looped, const unsigned char*& P);
   // The first position at or after P (a character boundary) where a match could start, or
   // the terminator.
   const unsigned char* NextCandidate(const unsigned char* P) const;
