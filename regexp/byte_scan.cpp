@@ -372,6 +372,11 @@ const unsigned char* TStartFilter::NextPlain(const unsigned char* P, size_t I, s
 #if defined(ZORVANE_X86)
 namespace {
 
+// One of the filter's 32-byte nibble tables.
+__attribute__((target("avx2"), always_inline)) inline __m256i Load32(const uint8_t* Table) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(Table));
+}
+
 template <bool LooksBack>
 __attribute__((target("avx2"))) size_t StartsAvx2(const unsigned char* P, size_t N,
                                                   const uint8_t* Lo0, const uint8_t* Hi0,
@@ -379,12 +384,8 @@ __attribute__((target("avx2"))) size_t StartsAvx2(const unsigned char* P, size_t
                                                   const uint8_t* LoB, const uint8_t* HiB,
                                                   const std::vector<uint64_t>& Codes,
                                                   const uint64_t* Before) {
-  const __m256i L0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo0));
-  const __m256i H0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi0));
-  const __m256i L1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo1));
-  const __m256i H1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi1));
-  const __m256i LB = _mm256_load_si256(reinterpret_cast<const __m256i*>(LoB));
-  const __m256i HB = _mm256_load_si256(reinterpret_cast<const __m256i*>(HiB));
+  const __m256i L0 = Load32(Lo0), H0 = Load32(Hi0), L1 = Load32(Lo1), H1 = Load32(Hi1);
+  const __m256i LB = Load32(LoB), HB = Load32(HiB);
   const __m256i Nib = _mm256_set1_epi8(0x0F), Zero = _mm256_setzero_si256();
   size_t J = 0;
   // the second load reads up to P[J + 32], which is at most P[N]; the one before from P[-1]
@@ -429,12 +430,8 @@ __attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* Sta
     const unsigned char* S, const uint8_t* Lo0, const uint8_t* Hi0, const uint8_t* Lo1,
     const uint8_t* Hi1, const uint8_t* LoB, const uint8_t* HiB,
     const std::vector<uint64_t>& Codes, const uint64_t* Before) {
-  const __m256i L0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo0));
-  const __m256i H0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi0));
-  const __m256i L1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Lo1));
-  const __m256i H1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(Hi1));
-  const __m256i LB = _mm256_load_si256(reinterpret_cast<const __m256i*>(LoB));
-  const __m256i HB = _mm256_load_si256(reinterpret_cast<const __m256i*>(HiB));
+  const __m256i L0 = Load32(Lo0), H0 = Load32(Hi0), L1 = Load32(Lo1), H1 = Load32(Hi1);
+  const __m256i LB = Load32(LoB), HB = Load32(HiB);
   const __m256i Nib = _mm256_set1_epi8(0x0F), Zero = _mm256_setzero_si256();
   const auto Off = static_cast<unsigned>(reinterpret_cast<uintptr_t>(S) & 31);
   const unsigned char* A = S - Off;

@@ -231,6 +231,7 @@ inline void TREFastMatcher::NoteStep(int S, int T, int& Looped, const unsigned c
   if (T != S) {
     Looped = 0;
   } else if (++Looped >= LoopsBeforeSkip) {
+    // after a skip, the next character that keeps the state skips again at once
     Looped = 0;
     if (const uint8_t* Exits = StateExits(S)) {
       P = SkipState(P, S, Exits);
@@ -806,16 +807,7 @@ const unsigned char* TREFastMatcher::MatchLongest(const unsigned char* P, int St
     const int T = Step(State, Class);
     if (T < 0) break;
     // CR and LF are always exits, so a skip never passes a line tail.
-    if (T != State) {
-      Looped = 0;
-    } else if (++Looped >= LoopsBeforeSkip) {
-      // After a skip, the next character that keeps the state skips again at once.
-      Looped = 0;
-      if (const uint8_t* Exits = StateExits(State)) {
-        P = SkipState(P, State, Exits);
-        Looped = LoopsBeforeSkip - 1;
-      }
-    }
+    NoteStep(State, T, Looped, P);
     State = T;
   }
   return R;
