@@ -124,7 +124,7 @@ void TForm1::FormDestroy() {
       WriteFileAtomic(kCurrentPageFile, memo1->Lines().GetTextStr());
   });
   Step([&] {
-    if (Store.MayReplace(kTitleFile)) WriteFileAtomic(kTitleFile, ListBox1Items.GetTextStr());
+    if (Store.MayReplace(kTitleFile)) WriteFileAtomic(kTitleFile, ListBox1Items.Text());
   });
   Step([&] {
     if (!Settings) return;

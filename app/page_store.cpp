@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "app/folded_title_table.h"
+#include "app/title_records_table.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
 #include "platform/exception.h"
@@ -134,7 +134,7 @@ void TPageStore::SaveStateFile(TStateFile Which, bool Always) {
     FPageOnDisk = std::move(Bytes);
   } else {
     FListOnDisk[Which].reset();
-    WriteFileAtomic(Name, Which == sfIndex ? FIndex.Document() : FTitles.GetTextStr());
+    WriteFileAtomic(Name, Which == sfIndex ? FIndex.Document() : FTitles.Text());
     FListOnDisk[Which] = ListChangeCount(Which);
   }
 }
@@ -361,77 +361,6 @@ std::vector<int> TPageStore::RecordsOfRepeatedTitle(const std::vector<int>& Mark
   }
   return Found;
 }
-
-namespace {
-
-// The records of one title, found through TTitleTable.
-struct TTitleRecords {
-  std::string_view Title;
-  size_t Hash = 0;
-  int First = -1, Last = -1;  // marker lines of its first and last record, in index order
-  int Listed = 0;             // how often the title list holds the title
-  int Seen = 0;               // entries of the title written so far
-  size_t Next = 0;            // the first record not yet written (a repeated title)
-  std::vector<int> Markers;   // a repeated title's records, once worked out
-};
-
-// Titles to their records: open addressing over one flat array, so a look-up costs one
-// hash and a probe or two, and no title costs an allocation of its own. A slot keeps part of
-// its title's hash, so probing past other titles touches nothing else.
-class TTitleTable {
- public:
-  explicit TTitleTable(size_t Titles) {
-    size_t Size = 16;
-    while (Size < 2 * Titles + 2) Size *= 2;
-    FSlots.assign(Size, TSlot{});
-    FGroups.reserve(Titles + 1);
-  }
-  TTitleRecords* Find(std::string_view Title) { return Lookup(Title, false); }
-  TTitleRecords& Get(std::string_view Title) { return *Lookup(Title, true); }
-
- private:
-  struct TSlot {
-    uint32_t Tag = 0;
-    int32_t Group = -1;  // -1: empty
-  };
-  TTitleRecords* Lookup(std::string_view Title, bool Add) {
-    const size_t Hash = std::hash<std::string_view>()(Title);
-    const auto Tag = static_cast<uint32_t>(Hash >> 32);
-    const size_t Mask = FSlots.size() - 1;
-    for (size_t S = Hash & Mask;; S = (S + 1) & Mask) {
-      const TSlot Slot = FSlots[S];
-      if (Slot.Group < 0) {
-        if (!Add) return nullptr;
-        if (2 * (FGroups.size() + 1) > FSlots.size()) {
-          Grow();
-          return Lookup(Title, true);
-        }
-        FSlots[S] = TSlot{Tag, static_cast<int32_t>(FGroups.size())};
-        FGroups.push_back(TTitleRecords{});
-        FGroups.back().Title = Title;
-        FGroups.back().Hash = Hash;
-        return &FGroups.back();
-      }
-      if (Slot.Tag != Tag) continue;
-      TTitleRecords& R = FGroups[static_cast<size_t>(Slot.Group)];
-      if (R.Hash == Hash && R.Title == Title) return &R;
-    }
-  }
-  void Grow() {
-    FSlots.assign(FSlots.size() * 2, TSlot{});
-    const size_t Mask = FSlots.size() - 1;
-    for (size_t G = 0; G < FGroups.size(); ++G) {
-      size_t S = FGroups[G].Hash & Mask;
-      while (FSlots[S].Group >= 0) S = (S + 1) & Mask;
-      FSlots[S] = TSlot{static_cast<uint32_t>(FGroups[G].Hash >> 32), static_cast<int32_t>(G)};
-    }
-  }
-
-  std::vector<TSlot> FSlots;
-  std::vector<TTitleRecords> FGroups;
-};
-
-}  // namespace
 
 void TPageStore::CompactIndex(TStrings& Out) const {
   // Where each title's records are: for every marker line I, the line after it (read as

@@ -235,42 +235,20 @@ void TEditorStrings::Assign(const TStrings& Source) {
   FEditor->SetCaretCol(0);
 }
 
-void TEditorStrings::LoadFromFile(const std::string& FileName) {
-  TEditor& E = *FEditor;
-  TRowList& Rows = *E.FRows;
+void TEditorStrings::LoadRows(const std::function<void(char*& Text, size_t& N)>& ReadText,
+                              const std::string& FileName) {
+  TRowList& Rows = *FEditor->FRows;
   BeginUpdate();
   try {
     Clear();
     try {
-      TFileReader File(FileName);
-      // The file is read whole straight into the row store, in as few reads as its size
-      // allows, and the rows are views of its bytes there: no second copy, and the line breaks
-      // stay between the rows.
-      const size_t Size = File.Size();
-      char* Text = Rows.Allocate(Size + TextRowsPad);
-      size_t N = File.Read(Text, Size);
-      if (N == Size) {
-        // A file that grew since it was opened, or one whose size is not known beforehand (a
-        // pipe, a file of /proc): what follows is read to its end and joins the text.
-        std::string More;
-        char Buf[16384];
-        for (;;) {
-          const size_t Got = File.Read(Buf, sizeof Buf);
-          More.append(Buf, Got);
-          if (Got < sizeof Buf) break;
-        }
-        if (!More.empty()) {
-          char* All = Rows.Allocate(N + More.size() + TextRowsPad);
-          if (N) std::memcpy(All, Text, N);
-          std::memcpy(All + N, More.data(), More.size());
-          Text = All;
-          N += More.size();
-        }
-      }
+      char* Text = nullptr;
+      size_t N = 0;
+      ReadText(Text, N);
       std::memset(Text + N, 0, TextRowsPad);
       FillRows(Text, N, FileName);
     } catch (...) {
-      // a file that could not be read whole leaves the editor empty
+      // a text that could not be read whole leaves the editor empty
       Rows.Clear();
       throw;
     }
@@ -281,26 +259,46 @@ void TEditorStrings::LoadFromFile(const std::string& FileName) {
   EndUpdate();
 }
 
+void TEditorStrings::LoadFromFile(const std::string& FileName) {
+  TRowList& Rows = *FEditor->FRows;
+  LoadRows(
+      [&](char*& Text, size_t& N) {
+        TFileReader File(FileName);
+        // The file is read whole straight into the row store, in as few reads as its size
+        // allows, and the rows are views of its bytes there: no second copy, and the line
+        // breaks stay between the rows.
+        const size_t Size = File.Size();
+        Text = Rows.Allocate(Size + TextRowsPad);
+        N = File.Read(Text, Size);
+        if (N < Size) return;
+        // A file that grew since it was opened, or one whose size is not known beforehand (a
+        // pipe, a file of /proc): what follows is read to its end and joins the text.
+        std::string More;
+        char Buf[16384];
+        for (;;) {
+          const size_t Got = File.Read(Buf, sizeof Buf);
+          More.append(Buf, Got);
+          if (Got < sizeof Buf) break;
+        }
+        if (More.empty()) return;
+        char* All = Rows.Allocate(N + More.size() + TextRowsPad);
+        if (N) std::memcpy(All, Text, N);
+        std::memcpy(All + N, More.data(), More.size());
+        Text = All;
+        N += More.size();
+      },
+      FileName);
+}
+
 void TEditorStrings::LoadFromText(const std::string& Bytes) {
-  TEditor& E = *FEditor;
-  TRowList& Rows = *E.FRows;
-  BeginUpdate();
-  try {
-    Clear();
-    try {
-      char* Text = Rows.Allocate(Bytes.size() + TextRowsPad);
-      if (!Bytes.empty()) std::memcpy(Text, Bytes.data(), Bytes.size());
-      std::memset(Text + Bytes.size(), 0, TextRowsPad);
-      FillRows(Text, Bytes.size(), std::string());
-    } catch (...) {
-      Rows.Clear();
-      throw;
-    }
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  TRowList& Rows = *FEditor->FRows;
+  LoadRows(
+      [&](char*& Text, size_t& N) {
+        Text = Rows.Allocate(Bytes.size() + TextRowsPad);
+        if (!Bytes.empty()) std::memcpy(Text, Bytes.data(), Bytes.size());
+        N = Bytes.size();
+      },
+      std::string());
 }
 
 void TEditorStrings::FillRows(const char* Text, size_t N, const std::string& FileName) {

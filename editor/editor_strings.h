@@ -1,6 +1,7 @@
 // TEditorStrings: the editor's rows seen as logical lines, published as TEditor::Lines.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -48,6 +49,11 @@ class TEditorStrings : public TStrings {
   // S split into lines, each trimmed of trailing blanks when the editor disposes of them.
   std::string PrepareLines(const std::string& S) const;
   std::string RowsText() const;
+  // Clears the rows and fills them from the text ReadText places in the row store (Text,
+  // N bytes, with room for the classifier after it), inside one update; a text that cannot be
+  // read whole leaves the editor empty.
+  void LoadRows(const std::function<void(char*& Text, size_t& N)>& ReadText,
+                const std::string& FileName);
   // Fills the cleared rows from Text[0..N) in the row store (with room for the classifier
   // after it), cut as the editor's wrap settings say. FileName names the file in errors.
   void FillRows(const char* Text, size_t N, const std::string& FileName);

@@ -101,6 +101,16 @@ const unsigned char* LiteralTail(const unsigned char* P, size_t From, size_t N,
 }
 
 #if defined(ZORVANE_X86)
+// The places of the 32 from At on where the needle's two chosen bytes, B1 at I1 and B2 at I2,
+// both stand.
+__attribute__((target("avx2"), always_inline, no_sanitize("address"))) inline uint32_t PairMask32(
+    const unsigned char* At, size_t I1, size_t I2, __m256i B1, __m256i B2) {
+  const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At + I1));
+  const __m256i V2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(At + I2));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(
+      _mm256_and_si256(_mm256_cmpeq_epi8(V1, B1), _mm256_cmpeq_epi8(V2, B2))));
+}
+
 __attribute__((target("avx2"))) const unsigned char* LiteralAvx2(const unsigned char* P, size_t N,
                                                                  const std::string& Needle,
                                                                  size_t I1, size_t I2) {
@@ -108,10 +118,7 @@ __attribute__((target("avx2"))) const unsigned char* LiteralAvx2(const unsigned 
   size_t J = 0;
   // both loads stay inside the text: J + I2 + 32 <= N
   for (; J + I2 + 32 <= N; J += 32) {
-    const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + I1));
-    const __m256i V2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + I2));
-    auto Mask = static_cast<uint32_t>(_mm256_movemask_epi8(
-        _mm256_and_si256(_mm256_cmpeq_epi8(V1, B1), _mm256_cmpeq_epi8(V2, B2))));
+    const uint32_t Mask = PairMask32(P + J, I1, I2, B1, B2);
     if (const unsigned char* Found = MarkedMatch(Mask, P, J, N, Needle)) return Found;
   }
   return LiteralTail(P, J, N, Needle, I1, I2);
@@ -143,11 +150,7 @@ __attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* Lit
         return Found;
       return End;
     }
-    const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + I1));
-    const __m256i V2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(A + I2));
-    uint32_t Mask = static_cast<uint32_t>(_mm256_movemask_epi8(
-                        _mm256_and_si256(_mm256_cmpeq_epi8(V1, B1), _mm256_cmpeq_epi8(V2, B2)))) &
-                    Inside;
+    uint32_t Mask = PairMask32(A, I1, I2, B1, B2) & Inside;
     // A candidate's bytes were all seen non-zero before its whole needle is compared: the
     // compare stops at the first difference, and the terminator differs from every byte
     // of the needle.
