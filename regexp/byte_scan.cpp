@@ -101,6 +101,13 @@ const unsigned char* LiteralTail(const unsigned char* P, size_t From, size_t N,
 }
 
 #if defined(ZORVANE_X86)
+// For each byte of V, its low nibble's entry in L ANDed with its high nibble's in H.
+__attribute__((target("avx2"), always_inline)) inline __m256i NibbleHits(__m256i V, __m256i L,
+                                                                        __m256i H, __m256i Nib) {
+  return _mm256_and_si256(_mm256_shuffle_epi8(L, _mm256_and_si256(V, Nib)),
+                          _mm256_shuffle_epi8(H, _mm256_and_si256(_mm256_srli_epi16(V, 4), Nib)));
+}
+
 // The places of the 32 from At on where the needle's two chosen bytes, B1 at I1 and B2 at I2,
 // both stand.
 __attribute__((target("avx2"), always_inline, no_sanitize("address"))) inline uint32_t PairMask32(
@@ -260,9 +267,7 @@ __attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* InS
   uint32_t Inside = ~uint32_t{0} << Off;
   for (;; A += 32, Inside = ~uint32_t{0}) {
     const __m256i V = _mm256_load_si256(reinterpret_cast<const __m256i*>(A));
-    const __m256i M = _mm256_and_si256(
-        _mm256_shuffle_epi8(Lo, _mm256_and_si256(V, Nib)),
-        _mm256_shuffle_epi8(Hi, _mm256_and_si256(_mm256_srli_epi16(V, 4), Nib)));
+    const __m256i M = NibbleHits(V, Lo, Hi, Nib);
     uint32_t Mask =
         ~static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(M, Zero))) & Inside;
     // the terminator is in the set, so the first place in the set comes no later than it
@@ -395,28 +400,17 @@ __attribute__((target("avx2"))) size_t StartsAvx2(const unsigned char* P, size_t
   for (; J + 32 <= N; J += 32) {
     const __m256i V0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J));
     const __m256i V1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J + 1));
-    const __m256i A = _mm256_and_si256(
-        _mm256_shuffle_epi8(L0, _mm256_and_si256(V0, Nib)),
-        _mm256_shuffle_epi8(H0, _mm256_and_si256(_mm256_srli_epi16(V0, 4), Nib)));
-    __m256i B = _mm256_and_si256(
-        _mm256_shuffle_epi8(L1, _mm256_and_si256(V1, Nib)),
-        _mm256_shuffle_epi8(H1, _mm256_and_si256(_mm256_srli_epi16(V1, 4), Nib)));
+    const __m256i A = NibbleHits(V0, L0, H0, Nib);
+    __m256i B = NibbleHits(V1, L1, H1, Nib);
     if (LooksBack) {
       const __m256i VB = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + J - 1));
-      B = _mm256_and_si256(
-          B, _mm256_and_si256(
-                 _mm256_shuffle_epi8(LB, _mm256_and_si256(VB, Nib)),
-                 _mm256_shuffle_epi8(HB, _mm256_and_si256(_mm256_srli_epi16(VB, 4), Nib))));
+      B = _mm256_and_si256(B, NibbleHits(VB, LB, HB, Nib));
     }
     auto Mask = ~static_cast<uint32_t>(
         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(A, B), Zero)));
     while (Mask) {
       const size_t At = J + static_cast<size_t>(LowestBit(Mask));
-      const unsigned char* Y = P + At;
-      const unsigned C = IsDBCSLeadByte(Y[0]) && Y[1] ? (unsigned(Y[0]) << 8) | Y[1] : Y[0];
-      if ((Codes[C >> 6] >> (C & 63)) & 1 &&
-          (!LooksBack || (Before[Y[-1] >> 6] >> (Y[-1] & 63)) & 1))
-        return At;
+      if (StartsHere<LooksBack>(P + At, Codes, Before)) return At;
       Mask &= Mask - 1;
     }
   }
@@ -450,18 +444,11 @@ __attribute__((target("avx2"), no_sanitize("address"))) const unsigned char* Sta
     const __m256i Next =
         Zeros ? Zero : _mm256_load_si256(reinterpret_cast<const __m256i*>(A + 32));
     const __m256i V1 = _mm256_alignr_epi8(_mm256_permute2x128_si256(V0, Next, 0x21), V0, 1);
-    const __m256i Am = _mm256_and_si256(
-        _mm256_shuffle_epi8(L0, _mm256_and_si256(V0, Nib)),
-        _mm256_shuffle_epi8(H0, _mm256_and_si256(_mm256_srli_epi16(V0, 4), Nib)));
-    __m256i Bm = _mm256_and_si256(
-        _mm256_shuffle_epi8(L1, _mm256_and_si256(V1, Nib)),
-        _mm256_shuffle_epi8(H1, _mm256_and_si256(_mm256_srli_epi16(V1, 4), Nib)));
+    const __m256i Am = NibbleHits(V0, L0, H0, Nib);
+    __m256i Bm = NibbleHits(V1, L1, H1, Nib);
     if (LooksBack) {
       const __m256i VB = _mm256_alignr_epi8(V0, _mm256_permute2x128_si256(Prev, V0, 0x21), 15);
-      Bm = _mm256_and_si256(
-          Bm, _mm256_and_si256(
-                  _mm256_shuffle_epi8(LB, _mm256_and_si256(VB, Nib)),
-                  _mm256_shuffle_epi8(HB, _mm256_and_si256(_mm256_srli_epi16(VB, 4), Nib))));
+      Bm = _mm256_and_si256(Bm, NibbleHits(VB, LB, HB, Nib));
     }
     uint32_t Mask = ~static_cast<uint32_t>(
                         _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(Am, Bm), Zero))) &
